@@ -1,0 +1,23 @@
+// The console frame of the programs that work on a text file: colours,
+// the framed screen (a status bar on row 25 and a blue work area from
+// (3, 3) to (78, 23)), and the error exit inside the active window.
+#pragma once
+
+#include <cstdint>
+
+#include "messages.h"
+
+// Each framed program defines these under these names: the text of its
+// status bar (at most 79 characters; only programs that call Logo use
+// it), and whether Error leaves the screen light grey on black.
+extern const char* const StatusText;
+extern const bool ResetColours;
+
+void TextColor(int Col, int Bk);
+// Clears the screen, draws the status bar and leaves the work area, in
+// yellow on blue, as the active window.
+void Logo();
+// Shows "\r\n Returned: <code>:\r\n <message>!\r\n Press ENTER..." in the
+// active window, waits for a key, closes every open file, clears the whole
+// screen and ends the program with Code as its exit status.
+[[noreturn]] void Error(std::int16_t Code);

@@ -1,0 +1,44 @@
+#include "intmatrix.h"
+
+#include "process.h"
+#include "stdstream.h"
+
+void Error(std::int16_t Code) {
+  dos::printf("\n %s!\n Press a key...", MsgText(Code));
+  dos::fflush_stdin();
+  dos::getchar();
+  process::Exit(Code);
+}
+
+namespace {
+
+// A size that cannot be read stays 0, so it is refused as a bad size.
+std::int16_t ReadSize(dos::FILE* f) {
+  std::int32_t v = 0;
+  dos::fscanint(f, &v);
+  if (v < INT16_MIN || v > INT16_MAX) return 0;
+  return static_cast<std::int16_t>(v);
+}
+
+}  // namespace
+
+void ReadMatrix(dos::FILE* f, std::int16_t* a, std::int16_t Stride, std::int16_t& Rows,
+                std::int16_t& Cols, std::int16_t MinSize, std::int16_t MaxSize) {
+  Rows = ReadSize(f);
+  Cols = ReadSize(f);
+  if (Rows < MinSize || Rows > MaxSize || Cols < MinSize || Cols > MaxSize) Error(5);
+  for (int i = 0; i < Rows; i++)
+    for (int j = 0; j < Cols; j++) {
+      std::int32_t v;
+      if (dos::fscanint(f, &v) != 1 || v < INT16_MIN || v > INT16_MAX) Error(3);
+      a[i * Stride + j] = static_cast<std::int16_t>(v);
+    }
+}
+
+void PrintMatrix(dos::FILE* f, const std::int16_t* a, std::int16_t Stride, std::int16_t Rows,
+                 std::int16_t Cols) {
+  for (int i = 0; i < Rows; i++) {
+    for (int j = 0; j < Cols; j++) dos::fprintf(f, "%d ", a[i * Stride + j]);
+    dos::fprintf(f, "\n");
+  }
+}

@@ -1,0 +1,27 @@
+// Integer-matrix text files, and the error exit through standard output.
+//
+// The file holds decimal numbers separated by any white space: the row
+// count, the column count, then the items row by row. Each program keeps
+// its own matrix and size rule and passes them here.
+#pragma once
+
+#include <cstdint>
+
+#include "messages.h"
+#include "textfile.h"
+
+// Shows "\n <message>!\n Press a key...", waits for one character of
+// standard input and ends the program with Code as its exit status.
+[[noreturn]] void Error(std::int16_t Code);
+
+// Reads Rows and Cols, refuses sizes outside MinSize..MaxSize with
+// Error(5) before any item is read, then reads Rows x Cols items into a
+// (Stride items a row). A missing or unreadable item, or one beyond the
+// 16-bit range, ends the program with Error(3).
+void ReadMatrix(dos::FILE* f, std::int16_t* a, std::int16_t Stride, std::int16_t& Rows,
+                std::int16_t& Cols, std::int16_t MinSize, std::int16_t MaxSize);
+
+// Writes the top-left Rows x Cols block of a: each item as "%d ", each row
+// ended by "\n" (CR LF in a text file).
+void PrintMatrix(dos::FILE* f, const std::int16_t* a, std::int16_t Stride, std::int16_t Rows,
+                 std::int16_t Cols);

@@ -1,0 +1,93 @@
+#include "conio.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "console_out.h"
+#include "display.h"
+#include "screen.h"
+#include "stdstream.h"
+
+namespace {
+
+bool Terminal() { return display::UseTerminal(); }
+
+textscreen::Screen& S() { return display::Model(); }
+
+}  // namespace
+
+void window(int left, int top, int right, int bottom) {
+  if (!Terminal()) return;
+  textscreen::Window(S(), left, top, right, bottom);
+  display::Changed();
+}
+
+void clrscr() {
+  if (!Terminal()) return;
+  textscreen::Clear(S());
+  display::Changed();
+}
+
+void gotoxy(int x, int y) {
+  if (!Terminal()) return;
+  textscreen::GotoXY(S(), x, y);
+  display::Changed();
+}
+
+int wherex() { return Terminal() ? textscreen::WhereX(S()) : 1; }
+int wherey() { return Terminal() ? textscreen::WhereY(S()) : 1; }
+
+void textcolor(int colour) {
+  if (Terminal()) textscreen::TextColor(S(), colour);
+}
+
+void textbackground(int colour) {
+  if (Terminal()) textscreen::TextBackground(S(), colour);
+}
+
+void cputn(const char* s, int n) {
+  if (n <= 0) return;
+  if (Terminal()) {
+    textscreen::Put(S(), s, static_cast<std::size_t>(n));
+    display::Changed();
+  } else {
+    console_out::Write(s, static_cast<std::size_t>(n));
+  }
+}
+
+int cprintf(const char* format, ...) {
+  static char small[8192];
+  va_list ap;
+  va_start(ap, format);
+  int n = std::vsnprintf(small, sizeof small, format, ap);
+  va_end(ap);
+  if (n < 0) return n;
+  if (n < static_cast<int>(sizeof small)) {
+    cputn(small, n);
+    return n;
+  }
+  char* big = static_cast<char*>(std::malloc(n + 1));
+  if (big == nullptr) return -1;
+  va_start(ap, format);
+  std::vsnprintf(big, n + 1, format, ap);
+  va_end(ap);
+  cputn(big, n);
+  std::free(big);
+  return n;
+}
+
+int getch() {
+  Terminal();
+  return dos::getkey();
+}
+
+void delay(unsigned ms) {
+  if (!Terminal()) return;
+  display::Present();
+  timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}

@@ -1,0 +1,26 @@
+// The direct console: output into the active window of the 80 x 25 text
+// screen, key presses and a pause.
+//
+// At a terminal the screen model is shown there (display). Otherwise the
+// output is a plain transcript: the bytes cprintf formats go to standard
+// output unchanged, in order with standard-output text; window, gotoxy,
+// the colours and clrscr produce nothing, and delay does not wait.
+#pragma once
+
+enum Colours {
+  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
+  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+};
+
+void window(int left, int top, int right, int bottom);
+void clrscr();
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+void textcolor(int colour);
+void textbackground(int colour);
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes n bytes as cprintf writes its formatted text.
+void cputn(const char* s, int n);
+int getch();
+void delay(unsigned ms);

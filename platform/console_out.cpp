@@ -1,0 +1,71 @@
+#include "console_out.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "cp866.h"
+#include "process.h"
+
+namespace console_out {
+
+namespace {
+
+constexpr std::size_t kBufSize = 1 << 16;
+char buf[kBufSize];
+std::size_t used = 0;
+int terminal = -1;  // unknown until first asked
+
+void Drain() {
+  std::size_t done = 0;
+  while (done < used) {
+    ssize_t n = ::write(1, buf + done, used - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a closed pipe or a full disk: nothing more to do
+    done += static_cast<std::size_t>(n);
+  }
+  used = 0;
+}
+
+void Append(const char* s, std::size_t n) {
+  if (n > kBufSize - used) Drain();
+  while (n >= kBufSize) {  // larger than the whole buffer: write it through
+    std::memcpy(buf, s, kBufSize);
+    used = kBufSize;
+    Drain();
+    s += kBufSize;
+    n -= kBufSize;
+  }
+  std::memcpy(buf + used, s, n);
+  used += n;
+}
+
+}  // namespace
+
+bool IsTerminal() {
+  if (terminal < 0) terminal = ::isatty(1) ? 1 : 0;
+  return terminal == 1;
+}
+
+void Write(const char* s, std::size_t n) {
+  process::EnsureCleanup();
+  if (!IsTerminal()) {
+    Append(s, n);
+    return;
+  }
+  char glyph[4];
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\n' || c == '\r' || c == '\t' || c == '\b' || (c >= 0x20 && c < 0x7F)) {
+      if (used == kBufSize) Drain();
+      buf[used++] = static_cast<char>(c);
+    } else {
+      Append(glyph, cp866::GlyphUtf8(c, glyph));
+    }
+  }
+  Drain();
+}
+
+void Flush() { Drain(); }
+
+}  // namespace console_out

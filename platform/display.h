@@ -1,0 +1,39 @@
+// Who shows the direct console: the terminal, or a plain transcript.
+//
+// The choice is made once, at the first direct-console operation: the
+// terminal when standard output is a terminal that curses can drive (TERM
+// set, known and not "dumb"), the transcript otherwise. On the terminal
+// the screen model is shown on the alternate screen, only changed cells
+// are sent, at most about 60 frames a second and at every wait; the
+// terminal is given back on every way out, signals included.
+#pragma once
+
+#include "screen.h"
+
+namespace display {
+
+// Decides on the first call; true when the terminal shows the model.
+bool UseTerminal();
+// True while the terminal shows the model.
+bool Active();
+textscreen::Screen& Model();
+
+// The model changed: sends a frame when one is due.
+void Changed();
+// Brings the terminal up to date now.
+void Present();
+
+// One key press, without echo; a key that sends several bytes is one
+// press. Returns its code page 866 byte (0 for a key that has none), or
+// -1 at the end of input.
+int ReadKey();
+// A line typed at the terminal, echoed at the cursor; Enter ends it and
+// is stored as "\n". Returns the bytes stored, 0 at the end of input.
+int ReadLine(char* buf, int cap);
+// Drops keys typed ahead.
+void DiscardInput();
+
+// Gives the terminal back as it was. Safe to call more than once.
+void End();
+
+}  // namespace display

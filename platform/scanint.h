@@ -1,0 +1,41 @@
+// "%d" reading shared by text files and standard input: skip white space,
+// an optional sign, digits. A text that holds no number is given back
+// unread, sign included.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace scanint {
+
+// Source: int Get() returning a byte or EOF; void Unget(int c), at least
+// two deep. Returns 1 with *value set (clamped to 32 bits), 0 when no
+// number stands next, EOF when the data ends before one.
+template <class Source>
+int Scan(Source& in, std::int32_t* value) {
+  int c;
+  do c = in.Get();
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
+  if (c == EOF) return EOF;
+  int sign = EOF;
+  if (c == '-' || c == '+') {
+    sign = c;
+    c = in.Get();
+  }
+  if (c < '0' || c > '9') {
+    if (c != EOF) in.Unget(c);
+    if (sign != EOF) in.Unget(sign);
+    return c == EOF && sign == EOF ? EOF : 0;
+  }
+  std::int64_t v = 0;
+  for (; c >= '0' && c <= '9'; c = in.Get())
+    if (v <= INT32_MAX) v = v * 10 + (c - '0');
+  if (c != EOF) in.Unget(c);
+  if (sign == '-') v = -v;
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  *value = static_cast<std::int32_t>(v);
+  return 1;
+}
+
+}  // namespace scanint

@@ -1,0 +1,62 @@
+// The 80 x 25 PC text screen as plain data: cells of (code page 866 byte,
+// foreground, background), the active window, the cursor and the current
+// colours. No terminal here: the display shows this model, and the tests
+// read it cell by cell.
+//
+// Coordinates are 1-based screen positions (column x, row y), as the PC
+// console numbered them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace textscreen {
+
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+constexpr std::int8_t kDefaultColour = -1;  // the terminal's own colour
+
+struct Cell {
+  std::uint8_t ch;
+  std::int8_t fg;  // 0..15, or kDefaultColour
+  std::int8_t bg;  // 0..7, or kDefaultColour
+  bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+  Cell cell[kRows][kCols];  // [y - 1][x - 1]
+  int left, top, right, bottom;  // the active window, corners included
+  int x, y;                      // the cursor
+  std::int8_t fg, bg;            // colours for output and clearing
+  std::uint64_t version;         // grows with every change of a cell or the cursor
+};
+
+// Blank cells in the terminal's colours, full-screen window, cursor at (1, 1).
+void Reset(Screen& s);
+
+// Sets the active window; one that does not fit the screen is ignored.
+// The cursor goes to its top-left corner; nothing is cleared.
+void Window(Screen& s, int left, int top, int right, int bottom);
+// Fills the active window with blanks in the current colours; cursor to
+// its top-left corner.
+void Clear(Screen& s);
+// Cursor to column x, row y of the active window (from 1); a position
+// outside the window is ignored.
+void GotoXY(Screen& s, int x, int y);
+int WhereX(const Screen& s);  // the cursor relative to the window
+int WhereY(const Screen& s);
+void TextColor(Screen& s, int c);       // 16 colours
+void TextBackground(Screen& s, int c);  // 8 colours
+
+// Writes bytes at the cursor in the current colours, as the console's own
+// formatted output does: "\n" one row down in the same column, "\r" to the
+// window's first column, any other byte a cell; after the window's last
+// column the next row; below its last row the window scrolls up one row.
+void Put(Screen& s, const char* text, std::size_t n);
+
+// Writes bytes as standard output reaches the screen: over the whole
+// screen whatever the active window, "\n" as CR LF, tab to the next
+// multiple of 8 columns, backspace one column back.
+void PutStream(Screen& s, const char* text, std::size_t n);
+
+}  // namespace textscreen

@@ -1,0 +1,34 @@
+// The standard streams as the programs knew them.
+//
+// Output: bytes unchanged into a file or a pipe; at a terminal shown as
+// code page 866 glyphs (console_out); while the direct console holds the
+// terminal, into the screen model at the shared cursor.
+//
+// Input: "%d" numbers, single characters and key presses from standard
+// input; at the end of input every read returns at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>  // EOF
+
+namespace dos {
+
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes n bytes of standard output.
+void write_stdout(const char* s, std::size_t n);
+
+// "%d" on standard input: 1 with *value set (clamped to 32 bits), 0 when
+// the next text is no number (it stays unread), EOF at the end of input.
+int scanint(std::int32_t* value);
+// One byte of standard input, or EOF.
+int getchar();
+// Discards what is waiting unread: at a terminal, the rest of the typed
+// line and anything typed ahead. Redirected input is not touched.
+void fflush_stdin();
+// One key press without echo: at a terminal without waiting for Enter; a
+// key that sends several bytes counts once. Otherwise the next byte.
+// -1 at the end of input.
+int getkey();
+
+}  // namespace dos

@@ -1,0 +1,134 @@
+#include "screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class Model : public ::testing::Test {
+ protected:
+  textscreen::Screen s{};
+  void SetUp() override { textscreen::Reset(s); }
+  void Put(const std::string& t) { textscreen::Put(s, t.data(), t.size()); }
+  std::string Row(int y, int from = 1, int to = textscreen::kCols) {
+    std::string r;
+    for (int x = from; x <= to; ++x) r += static_cast<char>(s.cell[y - 1][x - 1].ch);
+    return r;
+  }
+  const textscreen::Cell& At(int x, int y) { return s.cell[y - 1][x - 1]; }
+};
+
+TEST_F(Model, StartsBlankInTheTerminalsColours) {
+  EXPECT_EQ(At(1, 1), (textscreen::Cell{' ', textscreen::kDefaultColour, textscreen::kDefaultColour}));
+  EXPECT_EQ(At(80, 25), At(1, 1));
+  EXPECT_EQ(s.x, 1);
+  EXPECT_EQ(s.y, 1);
+}
+
+TEST_F(Model, LineFeedKeepsTheColumnCarriageReturnGoesToTheWindowsEdge) {
+  Put("ab\ncd\r\nef");
+  EXPECT_EQ(Row(1, 1, 4), "ab  ");
+  EXPECT_EQ(Row(2, 1, 4), "  cd");
+  EXPECT_EQ(Row(3, 1, 4), "ef  ");
+}
+
+TEST_F(Model, WritesInTheCurrentColours) {
+  textscreen::TextColor(s, 14);
+  textscreen::TextBackground(s, 1 + 8);  // only 8 backgrounds
+  Put("x");
+  EXPECT_EQ(At(1, 1), (textscreen::Cell{'x', 14, 1}));
+}
+
+TEST_F(Model, ControlBytesAreCellsLikeAnyOther) {
+  Put("\x1b[2J\x07");
+  EXPECT_EQ(Row(1, 1, 5), "\x1b[2J\x07");
+}
+
+TEST_F(Model, WindowsThatDoNotFitAreIgnored) {
+  struct Case {
+    int l, t, r, b;
+  } bad[] = {{0, 1, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {10, 5, 9, 6}, {1, 7, 2, 6}};
+  for (const Case& c : bad) {
+    textscreen::Window(s, c.l, c.t, c.r, c.b);
+    EXPECT_EQ(s.left, 1);
+    EXPECT_EQ(s.right, 80);
+    EXPECT_EQ(s.top, 1);
+    EXPECT_EQ(s.bottom, 25);
+  }
+}
+
+TEST_F(Model, AWindowMovesTheCursorAndClearsNothing) {
+  Put("keep");
+  textscreen::Window(s, 3, 3, 78, 23);
+  EXPECT_EQ(s.x, 3);
+  EXPECT_EQ(s.y, 3);
+  EXPECT_EQ(Row(1, 1, 4), "keep");
+  textscreen::TextBackground(s, 1);
+  textscreen::Clear(s);
+  EXPECT_EQ(At(3, 3).bg, 1);
+  EXPECT_EQ(At(78, 23).bg, 1);
+  EXPECT_EQ(At(2, 3).bg, textscreen::kDefaultColour);
+  EXPECT_EQ(At(79, 23).bg, textscreen::kDefaultColour);
+  EXPECT_EQ(At(3, 24).bg, textscreen::kDefaultColour);
+  EXPECT_EQ(Row(1, 1, 4), "keep");
+}
+
+TEST_F(Model, WrapAfterTheLastColumnAndScrollBelowTheLastRow) {
+  textscreen::Window(s, 3, 3, 78, 23);
+  textscreen::TextBackground(s, 1);
+  textscreen::Clear(s);
+  textscreen::GotoXY(s, 76, 21);  // the work area's bottom-right cell
+  Put("Z");
+  EXPECT_EQ(At(78, 22).ch, 'Z') << "writing the last cell scrolled the window";
+  EXPECT_EQ(s.x, 3);
+  EXPECT_EQ(s.y, 23);
+  EXPECT_EQ(At(78, 23), (textscreen::Cell{' ', textscreen::kDefaultColour, 1}));
+  EXPECT_EQ(At(1, 25).bg, textscreen::kDefaultColour) << "nothing outside the window moved";
+}
+
+TEST_F(Model, ScrollingMovesOnlyTheWindowAndBlanksInCurrentColours) {
+  Put("outside");
+  textscreen::Window(s, 3, 3, 10, 5);
+  Put("one\r\ntwo\r\nthree\r\n");
+  textscreen::TextBackground(s, 4);
+  Put("\n");
+  EXPECT_EQ(Row(3, 3, 10), "three   ");
+  EXPECT_EQ(Row(4, 3, 10), "        ");
+  EXPECT_EQ(At(3, 5).bg, 4);
+  EXPECT_EQ(Row(1, 1, 7), "outside");
+}
+
+TEST_F(Model, AStatusBarOf79ColumnsDoesNotScroll) {
+  textscreen::GotoXY(s, 1, 25);
+  Put(std::string(79, '#') + "\r");
+  EXPECT_EQ(Row(25, 1, 79), std::string(79, '#'));
+  EXPECT_EQ(At(80, 25).ch, ' ');
+  EXPECT_EQ(s.x, 1);
+  EXPECT_EQ(s.y, 25);
+  Put(std::string(80, '#'));
+  EXPECT_EQ(Row(24, 1, 80), std::string(80, '#')) << "the 80th cell scrolls the screen";
+}
+
+TEST_F(Model, GotoOutsideTheWindowIsIgnored) {
+  textscreen::Window(s, 3, 3, 78, 23);
+  textscreen::GotoXY(s, 5, 2);
+  EXPECT_EQ(textscreen::WhereX(s), 5);
+  EXPECT_EQ(textscreen::WhereY(s), 2);
+  textscreen::GotoXY(s, 77, 1);
+  textscreen::GotoXY(s, 1, 22);
+  EXPECT_EQ(textscreen::WhereX(s), 5);
+  EXPECT_EQ(textscreen::WhereY(s), 2);
+}
+
+TEST_F(Model, StandardOutputUsesTheWholeScreenWithCrLf) {
+  textscreen::Window(s, 3, 3, 78, 23);
+  textscreen::GotoXY(s, 5, 5);
+  textscreen::PutStream(s, "a\nb\tc", 5);
+  EXPECT_EQ(At(7, 7).ch, 'a');
+  EXPECT_EQ(At(1, 8).ch, 'b');
+  EXPECT_EQ(At(9, 8).ch, 'c');
+  EXPECT_EQ(s.left, 3) << "the window stays";
+}
+
+}  // namespace

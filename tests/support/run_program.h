@@ -1,0 +1,29 @@
+// Runs a built program as a user would: arguments, a working directory,
+// standard input from bytes (a pipe) and standard output captured (a pipe,
+// so the program writes its plain transcript). A program that outlives
+// the time limit is killed and reported as such.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int status = -1;   // exit status, or -1 when ended by a signal
+  int signal = 0;    // the signal that ended it, or 0
+  bool timed_out = false;
+  std::string out;   // standard output, byte for byte
+  std::string err;   // standard error
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  std::string dir;                   // working directory ("" = the test's)
+  std::optional<std::string> input;  // standard input bytes; none = /dev/null
+  int timeout_seconds = 120;
+};
+
+// The path of a built program by its name ("zerozone", ...).
+std::string ProgramPath(const std::string& name);
+
+RunResult RunProgram(const std::string& name, const RunOptions& options);

@@ -1,0 +1,77 @@
+// A built program on a pseudo-terminal, its output read back through
+// libvterm: what a user of a real terminal would see, cell by cell.
+//
+//   Terminal t("textfix2", {.args = {"in.txt"}, .dir = dir.path()});
+//   ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 7, 6) == "String"; }));
+//   EXPECT_EQ(t.At(3, 3).bg, AnsiOf(BLUE_PC));
+#pragma once
+
+#include <functional>
+#include <string>
+#include <termios.h>
+#include <vector>
+
+struct TerminalOptions {
+  std::vector<std::string> args;
+  std::string dir;                      // working directory ("" = the test's)
+  int rows = 25, cols = 80;
+  std::string term = "xterm-256color";  // TERM for the program
+  bool altscreen = true;                // does the emulator honour smcup/rmcup
+};
+
+struct TerminalCell {
+  std::string glyph;  // UTF-8; " " for an empty cell
+  int fg = -1;        // ANSI palette index 0..15, -1 the terminal's default
+  int bg = -1;
+  bool bold = false;
+};
+
+// ANSI palette index of a PC colour number (PC blue is 1, ANSI blue is 4).
+int AnsiOf(int pc_colour);
+
+class Terminal {
+ public:
+  Terminal(const std::string& program, const TerminalOptions& options);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Reads what the program wrote, for up to ms milliseconds.
+  void Pump(int ms);
+  // Pumps until pred holds or timeout_ms has passed; returns pred().
+  bool WaitFor(const std::function<bool()>& pred, int timeout_ms = 10000);
+
+  // Rows and columns count from 1, as on the PC screen.
+  TerminalCell At(int row, int col) const;
+  std::string Text(int row, int col, int len) const;
+  std::string Row(int row) const { return Text(row, 1, cols_); }
+  // The whole screen, rows joined by "\n", for failure messages.
+  std::string Dump() const;
+  int CursorRow() const;
+  int CursorCol() const;
+  bool AltScreen() const { return altscreen_on_; }
+
+  void Send(const std::string& keys);
+  void Resize(int rows, int cols);
+  void Kill(int sig);
+
+  // Waits for the program to end: its exit status, or 128 + the signal.
+  // -1 when it is still running after timeout_ms.
+  int WaitExit(int timeout_ms = 10000);
+  bool Exited() const { return exited_; }
+  // The terminal's modes now equal those before the program started.
+  bool ModesRestored() const;
+
+ private:
+  int master_ = -1;
+  int pid_ = -1;
+  int rows_, cols_;
+  bool exited_ = false;
+  int exit_code_ = -1;
+  bool altscreen_on_ = false;
+  termios start_modes_{};
+  struct VTerm* vt_ = nullptr;
+  struct VTermScreen* vts_ = nullptr;
+  void Reap(bool block);
+  static int OnTermProp(int prop, void* val, void* user);
+};
