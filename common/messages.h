@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "cp866.h"  // the tables hold code page 866 texts
+
 extern const char* const Msg[];
 extern const std::int16_t MsgCount;
 
