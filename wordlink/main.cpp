@@ -1,0 +1,50 @@
+// wordlink2: reads one word a line from the file named first on the
+// command line, tries orders of the words laid over each other, and writes
+// the shortest joined line it found to "wordlink.txt".
+#include "conio.h"
+#include "cp866.h"
+#include "frame.h"
+#include "stdstream.h"
+#include "textfile.h"
+#include "textline.h"
+#include "wordlink.h"
+
+namespace {
+
+void ReadWords(const char* Name) {
+  dos::FILE* f = Open(Name, "rt");
+  Len = 0;
+  // The end is tested before each read, so a final line end gives one
+  // more word, the empty one.
+  while (!dos::feof(f)) {
+    if (ReadStr(f, s[Len]) == nullptr && dos::ferror(f)) Error(3);
+    Len++;
+    if (Len == MAX_WORDS) Error(4);
+  }
+  Close(f);
+}
+
+void WriteResult() {
+  dos::FILE* f = Open("wordlink.txt", "wt");
+  StrLen(Cr);
+  bool written = dos::fputs(Buf, f) != EOF;
+  if (Close(f) != 0 || !written) Error(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc <= 1) Error(1);
+  if (argv[1][0] == '/' || argv[1][0] == '?') Error(1);
+  ReadWords(argv[1]);
+  for (std::int16_t i = 0; i < Len; i++) {
+    N[i] = static_cast<std::int16_t>(i + 1);
+    A[i] = 1;
+  }
+  Cross();
+  WriteResult();
+  cprintf("\r\n Результаты в файле wordlink.txt!"_866);
+  dos::fflush_stdin();
+  getch();
+  Error(0);
+}
