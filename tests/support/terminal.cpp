@@ -136,6 +136,7 @@ void Terminal::Pump(int ms) {
       ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
         vterm_input_write(vt_, buf, static_cast<size_t>(n));
+        bytes_read_ += static_cast<std::size_t>(n);
         continue;
       }
       if (n < 0 && errno == EAGAIN) continue;

@@ -50,6 +50,9 @@ class Terminal {
   int CursorRow() const;
   int CursorCol() const;
   bool AltScreen() const { return altscreen_on_; }
+  // Bytes the program has written so far: wait for it to grow to know that
+  // the program answered something (a resize, a key).
+  std::size_t BytesRead() const { return bytes_read_; }
 
   void Send(const std::string& keys);
   void Resize(int rows, int cols);
@@ -69,6 +72,7 @@ class Terminal {
   bool exited_ = false;
   int exit_code_ = -1;
   bool altscreen_on_ = false;
+  std::size_t bytes_read_ = 0;
   termios start_modes_{};
   struct VTerm* vt_ = nullptr;
   struct VTermScreen* vts_ = nullptr;

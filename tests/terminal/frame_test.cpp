@@ -77,6 +77,33 @@ TEST(Frame, SignalsGiveTheTerminalBack) {
   }
 }
 
+TEST(Frame, ACrashSignalGivesTheTerminalBack) {
+  Terminal t("frame_demo", {});
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
+  t.Kill(SIGSEGV);
+  EXPECT_EQ(t.WaitExit(), 128 + SIGSEGV);
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_TRUE(t.ModesRestored());
+}
+
+TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
+  Terminal t("frame_demo", {});
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
+  std::size_t before = t.BytesRead();
+  t.Resize(20, 60);
+  ASSERT_TRUE(t.WaitFor([&] { return t.BytesRead() > before; })) << "the program redraws";
+  EXPECT_EQ(t.Text(3, 3, 3), "дом");
+  EXPECT_EQ(t.At(20, 60).bg, AnsiOf(BLUE));
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 73, 7) == "working"; })) << t.Dump();
+  EXPECT_EQ(t.At(23, 78).bg, AnsiOf(BLUE));
+  EXPECT_EQ(t.Text(6, 3, 7), "waiting");
+  t.Send("x");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
+  t.Send("x");
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
 TEST(Frame, CtrlCAtAKeyWaitEndsTheProgramAndRestores) {
   Terminal t("frame_demo", {});
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
