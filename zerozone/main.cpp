@@ -1,0 +1,28 @@
+// zerozone: counts the regions of zeros in an integer matrix read from the
+// file named on the command line, and writes the matrix and the count to
+// "zerozone.txt".
+#include <cstdint>
+
+#include "cp866.h"
+#include "stdstream.h"
+#include "textfile.h"
+#include "zerozone.h"
+
+int main(int argc, char* argv[]) {
+  dos::printf("\n Подсчет числа областей, состоящих из нулей"_866);
+  if (argc != 2) Error(1);
+  dos::FILE* f = dos::fopen(argv[1], "rt");
+  if (f == nullptr) Error(2);
+  std::int16_t Rows = 0, Cols = 0;
+  ReadIntMatrix(f, Rows, Cols, MAX_SIZE);
+  dos::fclose(f);
+  std::int16_t Count = Area(Rows, Cols);
+  f = dos::fopen("zerozone.txt", "wt");
+  if (f == nullptr) Error(2);
+  PrintIntMatrix(f, Rows, Cols);
+  dos::fprintf(f, "\n %d областей, состоящих из нулей"_866, Count);
+  // The result is there only once it has all reached the file.
+  if (dos::fclose(f) != 0) Error(2);
+  dos::printf("\n See the ZEROZONE.TXT");
+  return 0;
+}
