@@ -1,0 +1,175 @@
+// wordlink2 with 9 words: 181440 passes, one console line each.
+//
+//   transcript: the program with standard output on /dev/null, against a
+//               plain loop here that joins the same orders with the same
+//               StrLen and writes the same lines with fwrite (goal 1.2x);
+//   terminal:   the program on a pseudo-terminal whose output is read and
+//               thrown away, against the transcript (goal 2x).
+//
+// Each figure is the best of a few rounds, all in this one run.
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "wordlink.h"
+
+namespace {
+
+// Digits only, so the program's closing texts never share a cell with a
+// joined line and can be found whole in the terminal's output.
+const char* const kWords[] = {"1234", "3456", "5678", "7890", "9012",
+                              "2345", "4567", "6789", "8901"};
+constexpr int kWordCount = 9;
+constexpr int kRounds = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The search's order scheme, written out plainly, on the program's globals.
+long Reference(std::FILE* out) {
+  Len = kWordCount;
+  for (int i = 0; i < Len; i++) {
+    std::strcpy(s[i], kWords[i]);
+    N[i] = static_cast<std::int16_t>(i + 1);
+    A[i] = 1;
+  }
+  std::uint32_t nf1 = Factorial(Len - 1);
+  long passes = 0;
+  bool again = true;
+  while (again) {
+    std::int16_t j = StrLen(N);
+    if (j < CrossLen) CrossLen = j;
+    std::fwrite("\r\n", 1, 2, out);
+    std::fwrite(Buf, 1, static_cast<std::size_t>(j), out);
+    passes++;
+    int imin = 0, jmin = -1;
+    for (int i = 1; i < Len; i++)
+      if (A[i] < A[imin]) imin = i;
+    for (int i = 0; i < Len; i++)
+      if (i != imin && (jmin < 0 || A[i] < A[jmin])) jmin = i;
+    A[imin]++;
+    A[jmin]++;
+    std::swap(N[imin], N[jmin]);
+    again = false;
+    for (int i = 0; i < Len; i++)
+      if (A[i] <= nf1) again = true;
+  }
+  std::fflush(out);
+  return passes;
+}
+
+[[noreturn]] void Exec(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) _exit(127);
+  std::string path = std::string(PROGRAM_DIR) + "/wordlink2";
+  execl(path.c_str(), path.c_str(), "words.txt", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+double Transcript(const std::string& dir) {
+  Clock::time_point start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);  // the key waits end at once at the end of input
+    dup2(null, 1);
+    Exec(dir);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+    std::fprintf(stderr, "wordlink2 failed (transcript)\n");
+    std::exit(1);
+  }
+  return Since(start);
+}
+
+// Reads the terminal until want has been seen (it may span reads); false
+// when the program closed the terminal first.
+bool ReadUntil(int master, const char* want, std::string& tail) {
+  char buf[65536];
+  std::size_t wlen = std::strlen(want);
+  for (;;) {
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    tail.append(buf, static_cast<std::size_t>(n));
+    if (tail.find(want) != std::string::npos) {
+      tail.clear();
+      return true;
+    }
+    if (tail.size() > wlen) tail.erase(0, tail.size() - wlen);
+  }
+}
+
+double OnTerminal(const std::string& dir) {
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1;
+  Clock::time_point start = Clock::now();
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    Exec(dir);
+  }
+  std::string tail;
+  bool ok = ReadUntil(master, "wordlink.txt!", tail);
+  if (ok) ok = write(master, "x", 1) == 1 && ReadUntil(master, "ENTER...", tail);
+  if (ok) ok = write(master, "y", 1) == 1;
+  ReadUntil(master, "\x01never", tail);  // to the end of its output
+  int st = 0;
+  waitpid(pid, &st, 0);
+  close(master);
+  if (!ok || !WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+    std::fprintf(stderr, "wordlink2 failed (terminal)\n");
+    std::exit(1);
+  }
+  return Since(start);
+}
+
+}  // namespace
+
+int main() {
+  char dir[] = "/tmp/wordlink-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  std::string words_path = std::string(dir) + "/words.txt";
+  std::FILE* w = std::fopen(words_path.c_str(), "w");
+  for (int i = 0; i < kWordCount; i++) std::fprintf(w, i ? "\n%s" : "%s", kWords[i]);
+  std::fclose(w);
+  std::FILE* null = std::fopen("/dev/null", "w");
+
+  double ref = 1e9, transcript = 1e9, terminal = 1e9;
+  long passes = 0;
+  for (int round = 0; round < kRounds; round++) {
+    Clock::time_point start = Clock::now();
+    passes = Reference(null);
+    ref = std::min(ref, Since(start));
+    transcript = std::min(transcript, Transcript(dir));
+    terminal = std::min(terminal, OnTerminal(dir));
+  }
+  std::fclose(null);
+  std::remove(words_path.c_str());
+  std::remove((std::string(dir) + "/wordlink.txt").c_str());
+  rmdir(dir);
+
+  std::printf("wordlink2, %d words, %ld passes (best of %d)\n", kWordCount, passes, kRounds);
+  std::printf("  reference loop (fwrite)  %8.4f s\n", ref);
+  std::printf("  transcript to /dev/null  %8.4f s   %.2fx the reference (goal 1.2x)\n",
+              transcript, transcript / ref);
+  std::printf("  pseudo-terminal          %8.4f s   %.2fx the transcript (goal 2x)\n", terminal,
+              terminal / transcript);
+  return 0;
+}
