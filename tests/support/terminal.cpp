@@ -165,7 +165,7 @@ TerminalCell Terminal::At(int row, int col) const {
   if (!vterm_screen_get_cell(vts_, pos, &c)) return out;
   out.glyph.clear();
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) AppendUtf8(out.glyph, c.chars[i]);
-  if (out.glyph.empty()) out.glyph = " ";
+  if (out.glyph.empty()) out.glyph.assign(1, ' ');
   out.fg = ColourIndex(c.fg, true);
   out.bg = ColourIndex(c.bg, false);
   out.bold = c.attrs.bold;
