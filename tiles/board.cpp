@@ -1,0 +1,72 @@
+#include "board.h"
+
+#include "conio.h"
+#include "intmatrix.h"
+
+std::int16_t a[3][3];
+
+void ReadIntMatrix(dos::FILE* f, std::int16_t& Rows, std::int16_t& Cols) {
+  ReadMatrix(f, &a[0][0], 3, Rows, Cols, 3, 3);
+}
+
+void PrintIntMatrix(dos::FILE* f, std::int16_t Rows, std::int16_t Cols) {
+  PrintMatrix(f, &a[0][0], 3, Rows, Cols);
+}
+
+// TILES_NO_DISPLAY builds the search without its display, as the reference
+// the display's cost is measured against.
+void WriteArray() {
+#ifndef TILES_NO_DISPLAY
+  clrscr();
+  for (int i = 0; i < 3; i++) {
+    cprintf("\r\n");
+    for (int j = 0; j < 3; j++) cprintf("%d ", a[i][j]);
+  }
+  delay(10);
+#endif
+}
+
+int Ok() {
+  if (a[2][2] != 0) return 0;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      if ((i != 2 || j != 2) && a[i][j] != i * 3 + j + 1) return 0;
+  return 1;
+}
+
+void Near(std::int16_t n, std::int16_t crow, std::int16_t ccol, std::int16_t Fish,
+          std::int16_t& i, std::int16_t& j) {
+  std::int16_t s = 0;
+  if (ccol > 0 && a[crow][ccol - 1] != Fish) {
+    i = crow;
+    j = ccol - 1;
+    if (++s == n) return;
+  }
+  if (crow > 0 && a[crow - 1][ccol] != Fish) {
+    i = crow - 1;
+    j = ccol;
+    if (++s == n) return;
+  }
+  if (ccol < 2 && a[crow][ccol + 1] != Fish) {
+    i = crow;
+    j = ccol + 1;
+    if (++s == n) return;
+  }
+  i = crow + 1;
+  j = ccol;
+}
+
+// The search counts on every tile 1 to 8 being there once: it finds a
+// tile by its number when it takes a move back, so a repeated tile is
+// refused along with a second empty cell and a value out of range.
+void CheckBoard(std::int16_t& i0, std::int16_t& j0) {
+  bool seen[9] = {};
+  for (std::int16_t i = 0; i < 3; i++)
+    for (std::int16_t j = 0; j < 3; j++) {
+      std::int16_t v = a[i][j];
+      if (v < 0 || v > 8 || seen[v]) Error(4);
+      seen[v] = true;
+      if (v == 0) Near(1, i, j, 9, i0, j0);
+    }
+  if (!seen[0]) Error(4);
+}

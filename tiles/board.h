@@ -1,0 +1,32 @@
+// The 3 x 3 board of the sliding-tile puzzle: reading and writing it,
+// showing it, the goal test and the cells next to a given cell.
+#pragma once
+
+#include <cstdint>
+
+#include "textfile.h"
+
+// Row i, column j; 0 is the empty cell, 1 to 8 the tiles. A cell is also
+// named by its index i * 3 + j.
+extern std::int16_t a[3][3];
+
+// The matrix-file reader and writer in their fixed 3 x 3 form: any size
+// other than 3 by 3 ends the program with Error(5).
+void ReadIntMatrix(dos::FILE* f, std::int16_t& Rows, std::int16_t& Cols);
+void PrintIntMatrix(dos::FILE* f, std::int16_t Rows, std::int16_t Cols);
+
+// Clears the screen, shows the rows on screen lines 2 to 4 and pauses 10 ms.
+void WriteArray();
+
+// 1 when the board reads 1 2 3 / 4 5 6 / 7 8 0, else 0.
+int Ok();
+
+// The n-th cell (from 1) next to (crow, ccol) that does not hold the tile
+// Fish, in the order left, up, right; below is the last resort and is
+// taken untested. Fish 9 passes over nothing.
+void Near(std::int16_t n, std::int16_t crow, std::int16_t ccol, std::int16_t Fish,
+          std::int16_t& i, std::int16_t& j);
+
+// Refuses a board that is no game position with Error(4); otherwise gives
+// the cell of the tile that moves first.
+void CheckBoard(std::int16_t& i0, std::int16_t& j0);

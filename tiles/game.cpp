@@ -1,0 +1,71 @@
+#include "game.h"
+
+#include "board.h"
+#include "intmatrix.h"
+#include "stdstream.h"
+
+std::int16_t Way[SIZE][2];
+std::int16_t Len = 0;
+dos::FILE* f = nullptr;
+
+namespace {
+
+void FindEmpty(std::int16_t& row, std::int16_t& col) {
+  for (row = 0; row < 3; row++)
+    for (col = 0; col < 3; col++)
+      if (a[row][col] == 0) return;
+}
+
+}  // namespace
+
+void Game(std::int16_t Fish, std::int16_t Field) {
+  for (std::int16_t k = 0; k < Len; k++)
+    if (Way[k][0] == Fish && Way[k][1] == Field) return;
+  std::int16_t erow, ecol;
+  FindEmpty(erow, ecol);
+  // Tile 1 only ever moves up or left.
+  if (Fish == 1 && (erow > Field / 3 || ecol > Field % 3)) return;
+
+  a[erow][ecol] = Fish;
+  a[Field / 3][Field % 3] = 0;
+  if (Len <= SIZE - 2) {
+    Way[Len][0] = Fish;
+    Way[Len][1] = Field;
+    Len++;
+  } else {
+    Error(6);
+  }
+  WriteArray();
+  if (Ok() == 1) EndOfGame();
+
+  std::int16_t crow = Field / 3, ccol = Field % 3;
+  // The neighbour holding Fish, which has just left this cell, is not tried.
+  std::int16_t Ways = (crow > 0) + (crow < 2) + (ccol > 0) + (ccol < 2) - 1;
+  for (std::int16_t k = 1; k <= Ways; k++) {
+    std::int16_t i, j;
+    Near(k, crow, ccol, Fish, i, j);
+    Game(a[i][j], i * 3 + j);
+    Fish = Way[Len - 1][0];
+  }
+
+  std::int16_t tile = Way[Len - 1][0], cell = Way[Len - 1][1];
+  for (std::int16_t i = 0; i < 3; i++)
+    for (std::int16_t j = 0; j < 3; j++)
+      if (a[i][j] == tile) a[i][j] = 0;
+  a[cell / 3][cell % 3] = tile;
+  Len--;
+  WriteArray();
+}
+
+void EndOfGame() {
+  f = dos::fopen("tiles.txt", "wt");
+  if (f == nullptr) Error(2);
+  PrintIntMatrix(f, 3, 3);
+  for (std::int16_t k = 0; k < Len; k++) dos::fprintf(f, "\n %d", Way[k][0]);
+  // The report is done only when all of it reached the file.
+  int closed = dos::fclose(f);
+  f = nullptr;
+  if (closed != 0) Error(2);
+  dos::printf("\n See the TILES.TXT");
+  Error(0);
+}

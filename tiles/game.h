@@ -1,0 +1,24 @@
+// The depth-first search for the goal board, with the log of the moves on
+// the current path, and its report in "tiles.txt".
+#pragma once
+
+#include <cstdint>
+
+#include "textfile.h"
+
+constexpr int SIZE = 10000;  // move-log entries
+
+// Way[k][0] is the tile moved, Way[k][1] the cell it left, oldest first.
+extern std::int16_t Way[SIZE][2];
+extern std::int16_t Len;
+// The input file, then the result file.
+extern dos::FILE* f;
+
+// Moves tile Fish out of cell Field into the empty cell next to it,
+// searches everything that follows and takes the move back. Ends the
+// program from inside when the goal is reached.
+void Game(std::int16_t Fish, std::int16_t Field);
+
+// Writes the goal board and the moved tiles to "tiles.txt" and ends with
+// status 0; a result file that cannot be written completely gives status 2.
+[[noreturn]] void EndOfGame();
