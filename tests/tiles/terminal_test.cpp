@@ -1,0 +1,29 @@
+// tiles on a real terminal: the board stands on screen rows 2 to 4, and
+// the closing lines, written through standard output, follow it at the
+// shared cursor.
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+#include "terminal.h"
+
+namespace {
+
+TEST(TilesTerminal, BoardOnRowsTwoToFourThenTheClosingLines) {
+  TempDir dir;
+  dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
+  Terminal t("tiles", {.args = {"board.txt"}, .dir = dir.path()});
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; })) << t.Dump();
+  EXPECT_EQ(t.Row(1), std::string(80, ' '));
+  EXPECT_EQ(t.Text(2, 1, 7), "1 2 3  ");
+  EXPECT_EQ(t.Text(3, 1, 7), "4 5 6  ");
+  EXPECT_EQ(t.Text(4, 1, 7), "7 8 0  ");
+  EXPECT_EQ(t.Text(5, 1, 19), " See the TILES.TXT ");
+  EXPECT_EQ(t.Text(6, 1, 5), " OK! ");
+  EXPECT_FALSE(t.Exited()) << "the closing message waits for Enter";
+  t.Send("\r");
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_TRUE(t.ModesRestored());
+  EXPECT_EQ(dir.Read("tiles.txt").substr(0, 24), "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n");
+}
+
+}  // namespace
