@@ -156,7 +156,7 @@ void Draw(int y, int x, const textscreen::Cell& c) {
 
 long ElapsedNs(const timespec& since) {
   timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return (now.tv_sec - since.tv_sec) * 1'000'000'000L + (now.tv_nsec - since.tv_nsec);
 }
 
@@ -189,9 +189,9 @@ void Present() {
   int cols = COLS < textscreen::kCols ? COLS : textscreen::kCols;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x)
-      if (repaint_all || !(model.cell[y][x] == shown[y][x])) {
-        Draw(y, x, model.cell[y][x]);
-        shown[y][x] = model.cell[y][x];
+      if (repaint_all || !(model.row[y][x] == shown[y][x])) {
+        Draw(y, x, model.row[y][x]);
+        shown[y][x] = model.row[y][x];
       }
   repaint_all = false;
   shown_version = model.version;
@@ -203,7 +203,7 @@ void Present() {
     curs_set(0);
   }
   wrefresh(stdscr);
-  clock_gettime(CLOCK_MONOTONIC, &last_frame);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &last_frame);
 }
 
 void Changed() {

@@ -1,19 +1,36 @@
 #include "screen.h"
 
 #include <cstring>
+#include <utility>
 
 namespace textscreen {
 
 namespace {
 
-void Blank(Screen& s, int row, int from, int to) {
-  for (int x = from; x <= to; ++x) s.cell[row - 1][x - 1] = Cell{' ', s.fg, s.bg};
+void Blank(Screen& s, int y, int from, int to) {
+  Cell* r = s.row[y - 1];
+  const Cell blank{' ', s.fg, s.bg};
+  for (int x = from; x <= to; ++x) r[x - 1] = blank;
 }
 
+// Rotates the window's rows up by one, then moves back the cells of each
+// row that lie outside the window's columns, which must not move.
 void ScrollUp(Screen& s) {
-  int width = (s.right - s.left + 1) * static_cast<int>(sizeof(Cell));
-  for (int y = s.top; y < s.bottom; ++y)
-    std::memmove(&s.cell[y - 1][s.left - 1], &s.cell[y][s.left - 1], width);
+  if (s.top < s.bottom) {
+    Cell* first = s.row[s.top - 1];
+    for (int y = s.top; y < s.bottom; ++y) s.row[y - 1] = s.row[y];
+    s.row[s.bottom - 1] = first;
+    if (s.left > 1 || s.right < kCols) {
+      // Row y now holds what row y + 1 held; its outside cells are in the
+      // row below. Walk up from the bottom, swapping them into place.
+      for (int y = s.bottom; y > s.top; --y) {
+        Cell* upper = s.row[y - 2];
+        Cell* lower = s.row[y - 1];
+        for (int x = 0; x < s.left - 1; ++x) std::swap(upper[x], lower[x]);
+        for (int x = s.right; x < kCols; ++x) std::swap(upper[x], lower[x]);
+      }
+    }
+  }
   Blank(s, s.bottom, s.left, s.right);
 }
 
@@ -26,7 +43,7 @@ void LineFeed(Screen& s) {
 }
 
 void PutCell(Screen& s, unsigned char c) {
-  s.cell[s.y - 1][s.x - 1] = Cell{c, s.fg, s.bg};
+  s.row[s.y - 1][s.x - 1] = Cell{c, s.fg, s.bg};
   if (s.x < s.right) {
     ++s.x;
   } else {
@@ -38,6 +55,7 @@ void PutCell(Screen& s, unsigned char c) {
 }  // namespace
 
 void Reset(Screen& s) {
+  for (int y = 0; y < kRows; ++y) s.row[y] = s.storage[y];
   s.fg = s.bg = kDefaultColour;
   s.left = s.top = 1;
   s.right = kCols;
@@ -81,14 +99,35 @@ void TextColor(Screen& s, int c) { s.fg = static_cast<std::int8_t>(c & 15); }
 void TextBackground(Screen& s, int c) { s.bg = static_cast<std::int8_t>(c & 7); }
 
 void Put(Screen& s, const char* text, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  while (i < n) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n') {
       LineFeed(s);
+      ++i;
     } else if (c == '\r') {
       s.x = s.left;
+      ++i;
     } else {
-      PutCell(s, c);
+      // A run of cells up to the window's last column, then one more
+      // through PutCell, which wraps.
+      Cell* r = s.row[s.y - 1];
+      const Cell pen{0, s.fg, s.bg};
+      while (i < n && s.x < s.right) {
+        c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || c == '\r') break;
+        r[s.x - 1] = pen;
+        r[s.x - 1].ch = c;
+        ++s.x;
+        ++i;
+      }
+      if (i < n && s.x == s.right) {
+        c = static_cast<unsigned char>(text[i]);
+        if (c != '\n' && c != '\r') {
+          PutCell(s, c);
+          ++i;
+        }
+      }
     }
   }
   ++s.version;

@@ -16,7 +16,7 @@ constexpr int kCols = 80;
 constexpr int kRows = 25;
 constexpr std::int8_t kDefaultColour = -1;  // the terminal's own colour
 
-struct Cell {
+struct alignas(4) Cell {
   std::uint8_t ch;
   std::int8_t fg;  // 0..15, or kDefaultColour
   std::int8_t bg;  // 0..7, or kDefaultColour
@@ -24,12 +24,17 @@ struct Cell {
 };
 
 struct Screen {
-  Cell cell[kRows][kCols];  // [y - 1][x - 1]
+  // Rows are reached through row[], so that scrolling a window moves
+  // pointers rather than cells.
+  Cell storage[kRows][kCols];
+  Cell* row[kRows];
   int left, top, right, bottom;  // the active window, corners included
   int x, y;                      // the cursor
   std::int8_t fg, bg;            // colours for output and clearing
   std::uint64_t version;         // grows with every change of a cell or the cursor
 };
+
+inline const Cell& At(const Screen& s, int x, int y) { return s.row[y - 1][x - 1]; }
 
 // Blank cells in the terminal's colours, full-screen window, cursor at (1, 1).
 void Reset(Screen& s);

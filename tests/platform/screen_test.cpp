@@ -13,10 +13,10 @@ class Model : public ::testing::Test {
   void Put(const std::string& t) { textscreen::Put(s, t.data(), t.size()); }
   std::string Row(int y, int from = 1, int to = textscreen::kCols) {
     std::string r;
-    for (int x = from; x <= to; ++x) r += static_cast<char>(s.cell[y - 1][x - 1].ch);
+    for (int x = from; x <= to; ++x) r += static_cast<char>(textscreen::At(s, x, y).ch);
     return r;
   }
-  const textscreen::Cell& At(int x, int y) { return s.cell[y - 1][x - 1]; }
+  const textscreen::Cell& At(int x, int y) { return textscreen::At(s, x, y); }
 };
 
 TEST_F(Model, StartsBlankInTheTerminalsColours) {
@@ -89,6 +89,11 @@ TEST_F(Model, WrapAfterTheLastColumnAndScrollBelowTheLastRow) {
 
 TEST_F(Model, ScrollingMovesOnlyTheWindowAndBlanksInCurrentColours) {
   Put("outside");
+  for (int y = 2; y <= 6; ++y) {
+    textscreen::GotoXY(s, 1, y);
+    Put("LL" + std::string(8, ' ') + "RR");
+  }
+  textscreen::GotoXY(s, 1, 1);
   textscreen::Window(s, 3, 3, 10, 5);
   Put("one\r\ntwo\r\nthree\r\n");
   textscreen::TextBackground(s, 4);
@@ -97,6 +102,10 @@ TEST_F(Model, ScrollingMovesOnlyTheWindowAndBlanksInCurrentColours) {
   EXPECT_EQ(Row(4, 3, 10), "        ");
   EXPECT_EQ(At(3, 5).bg, 4);
   EXPECT_EQ(Row(1, 1, 7), "outside");
+  for (int y = 2; y <= 6; ++y) {
+    EXPECT_EQ(Row(y, 1, 2), "LL") << "row " << y;
+    EXPECT_EQ(Row(y, 11, 12), "RR") << "row " << y;
+  }
 }
 
 TEST_F(Model, AStatusBarOf79ColumnsDoesNotScroll) {
