@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the programs and runs each one on a bundled sample input, in a
+# scratch directory, showing what it prints and the result file it writes.
+#
+# The programs' console texts are code page 866 (they came from DOS);
+# here their output goes through a pipe, so each program writes its plain
+# transcript, which iconv turns into UTF-8. Keys the programs wait for
+# come from standard input.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=build/release
+
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+bin=$root/$build/bin
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+show() {  # code page 866 -> UTF-8; CR LF line ends as plain line ends
+  iconv -f cp866 -t utf-8 | tr -d '\r'
+  echo
+}
+
+heading() {
+  printf '\n=== %s\n' "$*"
+}
+
+run() {  # run NAME KEYS ARGS...: the program's transcript, then its status
+  local name=$1 keys=$2
+  shift 2
+  set +e
+  printf '%b' "$keys" | "$bin/$name" "$@" | show
+  local status=${PIPESTATUS[1]}
+  set -e
+  echo "[exit status $status]"
+}
+
+heading "zerozone: regions of zeros in a matrix (cells touching in 8 directions)"
+cp "$root/samples/zeros.txt" .
+echo "input zeros.txt:"; cat zeros.txt
+run zerozone '\n' zeros.txt
+echo "result zerozone.txt:"; show < zerozone.txt
+
+heading "samesum: two-digit numbers whose multiples by 2..9 share one digit sum"
+run samesum ''
+
+heading "choosek: combinations of m elements taken k at a time"
+echo "answers typed: $(tr '\n' ' ' < "$root/samples/choosek.txt")"
+run choosek "$(cat "$root/samples/choosek.txt")\n"
