@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "board.h"
 
@@ -33,8 +32,7 @@ struct NearCase {
 };
 
 TEST(Near, LeftUpRightThenBelow) {
-  // A board whose tiles all differ from the Fish values of the cases
-  // below, except where a case names a cell's tile to pass over.
+  // Fish 9 passes over nothing; the other cases name a neighbour's tile.
   SetBoard({1, 2, 3, 4, 0, 5, 6, 7, 8});
   const NearCase cases[] = {
       {1, 1, 1, 9, 1, 0},  // left first
