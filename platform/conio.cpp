@@ -1,5 +1,7 @@
 #include "conio.h"
 
+#include "format.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -58,11 +60,11 @@ void cputn(const char* s, int n) {
   }
 }
 
-int cprintf(const char* format, ...) {
+int cprintf(const char* fmt, ...) {
   static char small[8192];
   va_list ap;
-  va_start(ap, format);
-  int n = std::vsnprintf(small, sizeof small, format, ap);
+  va_start(ap, fmt);
+  int n = format::Format(small, sizeof small, fmt, ap);
   va_end(ap);
   if (n < 0) return n;
   if (n < static_cast<int>(sizeof small)) {
@@ -71,8 +73,8 @@ int cprintf(const char* format, ...) {
   }
   char* big = static_cast<char*>(std::malloc(n + 1));
   if (big == nullptr) return -1;
-  va_start(ap, format);
-  std::vsnprintf(big, n + 1, format, ap);
+  va_start(ap, fmt);
+  format::Format(big, n + 1, fmt, ap);
   va_end(ap);
   cputn(big, n);
   std::free(big);

@@ -1,5 +1,7 @@
 #include "stdstream.h"
 
+#include "format.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -102,11 +104,11 @@ void write_stdout(const char* s, std::size_t n) {
   }
 }
 
-int printf(const char* format, ...) {
+int printf(const char* fmt, ...) {
   char small[1024];
   va_list ap;
-  va_start(ap, format);
-  int n = std::vsnprintf(small, sizeof small, format, ap);
+  va_start(ap, fmt);
+  int n = format::Format(small, sizeof small, fmt, ap);
   va_end(ap);
   if (n < 0) return n;
   if (n < static_cast<int>(sizeof small)) {
@@ -115,8 +117,8 @@ int printf(const char* format, ...) {
   }
   char* big = static_cast<char*>(std::malloc(n + 1));
   if (big == nullptr) return -1;
-  va_start(ap, format);
-  std::vsnprintf(big, n + 1, format, ap);
+  va_start(ap, fmt);
+  format::Format(big, n + 1, fmt, ap);
   va_end(ap);
   write_stdout(big, n);
   std::free(big);

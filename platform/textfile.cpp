@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include "format.h"
+
 #include "process.h"
 #include "scanint.h"
 
@@ -213,11 +215,11 @@ int fputs(const char* s, FILE* f) {
   return f->error ? EOF : 0;
 }
 
-int fprintf(FILE* f, const char* format, ...) {
+int fprintf(FILE* f, const char* fmt, ...) {
   char small[512];
   va_list ap;
-  va_start(ap, format);
-  int n = std::vsnprintf(small, sizeof small, format, ap);
+  va_start(ap, fmt);
+  int n = format::Format(small, sizeof small, fmt, ap);
   va_end(ap);
   if (n < 0) return -1;
   const char* text = small;
@@ -225,8 +227,8 @@ int fprintf(FILE* f, const char* format, ...) {
   if (n >= static_cast<int>(sizeof small)) {
     big = static_cast<char*>(std::malloc(n + 1));
     if (big == nullptr) return -1;
-    va_start(ap, format);
-    std::vsnprintf(big, n + 1, format, ap);
+    va_start(ap, fmt);
+    format::Format(big, n + 1, fmt, ap);
     va_end(ap);
     text = big;
   }
