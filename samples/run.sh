@@ -44,6 +44,12 @@ echo "input zeros.txt:"; cat zeros.txt
 run zerozone '\n' zeros.txt
 echo "result zerozone.txt:"; show < zerozone.txt
 
+heading "tiles: the 3 x 3 sliding-tile puzzle, every move shown (0 is the empty cell)"
+echo "input board:"; cat "$root/samples/tiles.txt"
+echo "transcript (each board as the search shows it):"
+run tiles '\n' "$root/samples/tiles.txt"
+echo "result tiles.txt (the final board, then the tiles moved):"; show < tiles.txt
+
 heading "samesum: two-digit numbers whose multiples by 2..9 share one digit sum"
 run samesum ''
 
