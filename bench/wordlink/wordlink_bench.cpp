@@ -28,7 +28,7 @@ namespace {
 const char* const kWords[] = {"1234", "3456", "5678", "7890", "9012",
                               "2345", "4567", "6789", "8901"};
 constexpr int kWordCount = 9;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,21 +94,36 @@ double Transcript(const std::string& dir) {
   return Since(start);
 }
 
-// Reads the terminal until want has been seen (it may span reads); false
-// when the program closed the terminal first.
-bool ReadUntil(int master, const char* want, std::string& tail) {
+// Reads the terminal to the end of the program's output, pressing a key
+// as soon as the text of each wait has been shown. The program discards
+// keys typed before it waits, so once the first wait has come, a key is
+// also pressed whenever the terminal stays quiet for a few milliseconds.
+bool ReadAndPress(int master) {
+  const char* const waits[] = {"wordlink.txt!", "ENTER..."};
   char buf[65536];
-  std::size_t wlen = std::strlen(want);
+  std::string tail;
+  std::size_t next = 0;  // the wait whose text has not been seen yet
+  auto press = [&] { return write(master, "x", 1) == 1; };
   for (;;) {
+    pollfd p{master, POLLIN, 0};
+    int r = poll(&p, 1, 5);
+    if (r < 0 && errno == EINTR) continue;
+    if (r == 0) {
+      if (next > 0 && !press()) return false;
+      continue;
+    }
     ssize_t n = read(master, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) return next == 2;  // EIO: the program has closed the terminal
+    if (next == 2) continue;
     tail.append(buf, static_cast<std::size_t>(n));
-    if (tail.find(want) != std::string::npos) {
+    if (tail.find(waits[next]) != std::string::npos) {
       tail.clear();
-      return true;
+      next++;
+      if (!press()) return false;
+    } else if (tail.size() > 16) {
+      tail.erase(0, tail.size() - 16);
     }
-    if (tail.size() > wlen) tail.erase(0, tail.size() - wlen);
   }
 }
 
@@ -125,11 +140,7 @@ double OnTerminal(const std::string& dir) {
     unsetenv("LC_ALL");
     Exec(dir);
   }
-  std::string tail;
-  bool ok = ReadUntil(master, "wordlink.txt!", tail);
-  if (ok) ok = write(master, "x", 1) == 1 && ReadUntil(master, "ENTER...", tail);
-  if (ok) ok = write(master, "y", 1) == 1;
-  ReadUntil(master, "\x01never", tail);  // to the end of its output
+  bool ok = ReadAndPress(master);
   int st = 0;
   waitpid(pid, &st, 0);
   close(master);
