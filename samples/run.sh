@@ -50,6 +50,13 @@ echo "transcript (each board as the search shows it):"
 run tiles '\n' "$root/samples/tiles.txt"
 echo "result tiles.txt (the final board, then the tiles moved):"; show < tiles.txt
 
+heading "wordlink2: the shortest line that lays each word over the end of the line before"
+cp "$root/samples/words.txt" .
+echo "input words.txt:"; cat words.txt; echo
+echo "transcript (the joined line of every order tried):"
+run wordlink2 '\n\n' words.txt
+echo "result wordlink.txt:"; show < wordlink.txt
+
 heading "samesum: two-digit numbers whose multiples by 2..9 share one digit sum"
 run samesum ''
 
