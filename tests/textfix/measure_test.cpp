@@ -1,0 +1,70 @@
+// The dissimilarity measure of this variant (the shift measure of
+// textfix2 when SHIFT_MEASURE is defined, else textfix's position
+// measure) over one table that gives both values.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cp866.h"
+#include "edits.h"
+
+namespace {
+
+struct Pair {
+  std::string s1, s2;
+  int shift, position;
+};
+
+const Pair kPairs[] = {
+    {"abc", "abc", 0, 0},
+    {"abc", "acb", 2, 2},
+    {"ab", "ba", 2, 2},
+    {"abcd", "bcda", 4, 4},    // the run bcd pays its shift -1 once
+    {"ab", "xab", 1, 3},       // a free target position before l1 costs nothing
+    {"xab", "ab", 2, 3},
+    {"ab", "ccb", 1, 3},       // the unpartnered 1 cancels the later +1
+    {"a", "bcca", 5, 4},
+    {"aaa", "a", 2, 2},
+    {"a", "aaa", 2, 2},
+    {"flaw", "lawn", 2, 4},
+    {"lawn", "flaw", 2, 4},
+    {"", "abc", 3, 3},
+    {"abc", "", 3, 3},
+    {"", "", 0, 0},
+    {"кот"_866, "ток"_866, 4, 2},
+    // Equal shifts are paid once wherever they stand, not only in a run.
+    {"axby", "qazbyx", 5, 6},
+};
+
+#ifdef SHIFT_MEASURE
+int Expected(const Pair& p) { return p.shift; }
+#else
+int Expected(const Pair& p) { return p.position; }
+#endif
+
+TEST(Measure, Table) {
+  for (const Pair& p : kPairs) {
+    EXPECT_EQ(strcomp(p.s1.c_str(), p.s2.c_str()), Expected(p)) << p.s1 << " against " << p.s2;
+  }
+}
+
+TEST(Measure, ZeroExactlyForEqualStringsAndNeitherStringChanges) {
+  const std::string a = "\x80\xff\x01 text", b = "\x80\xff\x01 texT";
+  std::string s1 = a, s2 = b;
+  EXPECT_EQ(strcomp(s1.c_str(), s1.c_str()), 0);
+  EXPECT_GT(strcomp(s1.c_str(), s2.c_str()), 0) << "bytes are compared, case and sign aside";
+  EXPECT_EQ(s1, a);
+  EXPECT_EQ(s2, b);
+}
+
+// The longest strings the search hands over: a trial copy one INS past a
+// full working source, against a target as long.
+TEST(Measure, TheLongestStrings) {
+  std::string s1(MAXLEN + 1, 'x'), s2(MAXLEN + 1, 'x');
+  EXPECT_EQ(strcomp(s1.c_str(), s2.c_str()), 0);
+  s2[0] = 'y';
+  EXPECT_GT(strcomp(s1.c_str(), s2.c_str()), 0);
+  EXPECT_EQ(strcomp(std::string(MAXLEN + 1, 'x').c_str(), "x"), MAXLEN);
+}
+
+}  // namespace

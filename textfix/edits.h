@@ -1,0 +1,29 @@
+// The string transformer's building blocks: single-character edits of a
+// string in place, and the dissimilarity measure the edit search lowers.
+// Both programs share the edits; each links its own strcomp.
+#pragma once
+
+#include <cstdint>
+
+// The longest working source the edit search keeps. The inputs have at
+// most 127 characters, but applied INS edits can make the working source
+// longer than both; the search ends before an INS would go past MAXLEN.
+constexpr int MAXLEN = 254;
+// Every string buffer of the search, NUL included: an INS trial on a
+// working source of MAXLEN characters still fits.
+constexpr int STRSIZE = MAXLEN + 2;
+
+// Removes the character at n (at or past the last position: the last
+// character). s must not be empty.
+char* delchar(char* s, std::int16_t n);
+// Inserts c before position n (n equal to the length appends); s needs
+// room for one more character. n must not exceed the length.
+char* inschar(char* s, std::int16_t n, char c);
+
+// How much the candidate s1 differs from the target s2: 0 exactly when
+// they are equal, never negative. Both strings shorter than STRSIZE.
+//   textfix2: the shift measure, each character charged by how far it has
+//             moved from the first free equal character of the target;
+//   textfix:  the position measure, the positions that differ plus the
+//             difference of the lengths.
+std::int16_t strcomp(const char* s1, const char* s2);

@@ -1,0 +1,139 @@
+#include "processor.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "conio.h"
+#include "edits.h"
+#include "frame.h"
+#include "textline.h"
+
+namespace {
+
+// The edit an edit pass applies: the last trial that improved, which is
+// still the previous pass's edit when no trial of this pass improved.
+struct Edit {
+  std::int16_t op = -1;  // 0 DEL, 1 INS, 2 CHN; -1 before any improvement
+  std::int16_t pos = 0;
+  char sym = 0;
+};
+
+// The text of the edit line being written.
+char Command[STRSIZE];
+
+// Removes everything past the target's length, the removed characters
+// named by the places they held before the tail began.
+void DelTail(dos::FILE* w, char* s1, std::int16_t l1, std::int16_t l2) {
+  for (std::int16_t i = l2; i < l1; i++) {
+    std::snprintf(Command, sizeof Command, "DEL %d", i);
+    delchar(s1, i);
+    cprintf("\r %s\n", Command);
+    WriteStr(w, Command);
+  }
+}
+
+// Appends the rest of the target.
+void InsTail(dos::FILE* w, char* s1, const char* s2, std::int16_t l1, std::int16_t l2) {
+  for (std::int16_t i = l1; i < l2; i++) {
+    std::snprintf(Command, sizeof Command, "INS %d %c", i, s2[i]);
+    inschar(s1, i, s2[i]);
+    cprintf("\r %s\n", Command);
+    WriteStr(w, Command);
+  }
+}
+
+// Tries every DEL, then INS and CHN of the target's character below l, on
+// a fresh copy each, and keeps in e the first trial with the smallest
+// measure below c; each improvement shows its note over the last one.
+void Trials(const char* s1, const char* s2, std::int16_t l1, std::int16_t l, std::int16_t c, Edit& e) {
+  char s[STRSIZE];
+  std::int16_t c0;
+  for (std::int16_t i = 0; i < l1; i++) {
+    std::strcpy(s, s1);
+    delchar(s, i);
+    if ((c0 = strcomp(s, s2)) < c) {
+      c = c0;
+      e.op = 0;  // sym keeps what the last INS or CHN left
+      e.pos = i;
+      cprintf("\r DEL %d", i);
+    }
+  }
+  for (std::int16_t i = 0; i < l; i++) {
+    std::strcpy(s, s1);
+    inschar(s, i, s2[i]);
+    if ((c0 = strcomp(s, s2)) < c) {
+      c = c0;
+      e = {1, i, s2[i]};
+      cprintf("\r INS %d %c", i, s2[i]);
+    }
+  }
+  for (std::int16_t i = 0; i < l; i++) {
+    std::strcpy(s, s1);
+    s[i] = s2[i];
+    if ((c0 = strcomp(s, s2)) < c) {
+      c = c0;
+      e = {2, i, s2[i]};
+      cprintf("\r CHN %d %c", i, s2[i]);
+    }
+  }
+}
+
+// Applies e to s1 and forms its command line. False, with s1 unchanged,
+// when there is no edit yet or an INS would go past MAXLEN.
+bool Apply(const Edit& e, char* s1, std::int16_t& l1) {
+  switch (e.op) {
+    case 0:
+      std::snprintf(Command, sizeof Command, DelFormat, e.pos);
+      delchar(s1, e.pos);
+      l1--;
+      return true;
+    case 1:
+      if (l1 >= MAXLEN) return false;
+      std::snprintf(Command, sizeof Command, "INS %d %c", e.pos, e.sym);
+      inschar(s1, e.pos, e.sym);
+      l1++;
+      return true;
+    case 2:
+      std::snprintf(Command, sizeof Command, "CHN %d %c", e.pos, e.sym);
+      s1[e.pos] = e.sym;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Processor(char* s1, const char* s2) {
+  dos::FILE* w = Open(ResultName, "wt");
+  std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
+  std::int16_t l2 = static_cast<std::int16_t>(std::strlen(s2));
+  WriteStr(w, s1);
+  clrscr();
+  cprintf("%s -> %s\r\n", s1, s2);
+  std::int16_t All = 0;
+  Edit e;
+  for (;;) {
+    std::int16_t c = strcomp(s1, s2);
+    if (c == 0) break;
+    std::int16_t l = l1 < l2 ? l1 : l2;
+    if (l1 > l2 && std::strncmp(s1, s2, l2) == 0) {
+      DelTail(w, s1, l1, l2);
+      break;
+    }
+    if (l1 < l2 && std::strncmp(s1, s2, l1) == 0) {
+      InsTail(w, s1, s2, l1, l2);
+      break;
+    }
+    Trials(s1, s2, l1, l, c, e);
+    // With nothing to repeat, or no room for the INS, the working source
+    // would stay as it is and so would every later pass: give up here.
+    if (!Apply(e, s1, l1)) break;
+    WriteStr(w, Command);
+    cprintf("  (%s)\n", s1);
+    if (PassLimit && All++ > l1 + l2) break;
+  }
+  WriteStr(w, s2);
+  // The script is done only when all of it reached the file.
+  if (Close(w) != 0) Error(2);
+}
