@@ -61,8 +61,11 @@ TEST(TextfixTerminal, FrameAndCleanEnd) {
     EXPECT_EQ(t.WaitExit(), 0);
     for (int row = 1; row <= 25; row++) {
       ASSERT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();
-      for (int col : {1, 3, 40, 79, 80})
-        ASSERT_EQ(t.At(row, col).bg, AnsiOf(BLACK)) << "row " << row << " col " << col;
+      for (int col : {1, 3, 40, 79, 80}) {
+        TerminalCell c = t.At(row, col);
+        ASSERT_EQ(c.fg, AnsiOf(LIGHTGRAY)) << "row " << row << " col " << col;
+        ASSERT_EQ(c.bg, AnsiOf(BLACK)) << "row " << row << " col " << col;
+      }
     }
     EXPECT_EQ(t.CursorRow(), 1);
     EXPECT_EQ(t.CursorCol(), 1);
