@@ -132,8 +132,9 @@ void Processor(char* s1, const char* s2) {
       break;
     }
     Trials(s1, s2, l1, l, c, e);
-    // With nothing to repeat, or no room for the INS, the working source
-    // would stay as it is and so would every later pass: give up here.
+    // With nothing to repeat, the working source would stay as it is and
+    // every later pass would find no improvement either; an INS past
+    // MAXLEN has no room. Either way the search ends short of the target.
     if (!Apply(e, s1, l1)) break;
     WriteStr(w, Command);
     cprintf("  (%s)\n", s1);
