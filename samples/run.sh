@@ -19,8 +19,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-show() {  # code page 866 -> UTF-8; CR LF line ends as plain line ends
-  iconv -f cp866 -t utf-8 | tr -d '\r'
+show() {  # code page 866 -> UTF-8; CR LF as a plain line end, a lone CR as one too
+  iconv -f cp866 -t utf-8 | sed -e 's/\r$//' -e 's/\r/\n/g'
   echo
 }
 
@@ -56,6 +56,16 @@ echo "input words.txt:"; cat words.txt; echo
 echo "transcript (the joined line of every order tried):"
 run wordlink2 '\n\n' words.txt
 echo "result wordlink.txt:"; show < wordlink.txt
+
+heading "textfix2 and textfix: turn line 1 into line 2 by greedy one-character edits"
+cp "$root/samples/textfix.txt" .
+echo "input textfix.txt:"; cat textfix.txt
+echo "textfix2 (shift measure), transcript:"
+run textfix2 '\n\n' textfix.txt
+echo "result txtfix.txt (source, one edit a line, target):"; show < txtfix.txt
+echo "textfix (position measure), transcript:"
+run textfix '\n\n' textfix.txt
+echo "result textfix.txt:"; show < textfix.txt
 
 heading "samesum: two-digit numbers whose multiples by 2..9 share one digit sum"
 run samesum ''
