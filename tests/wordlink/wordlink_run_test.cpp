@@ -36,7 +36,7 @@ const std::string kTooMany = Closing(4, "Too many words! Increase the value MAX_
 std::string Lines(int n, bool final_line_end) {
   std::string text;
   for (int i = 0; i < n; i++) {
-    char w[8];
+    char w[16];
     std::snprintf(w, sizeof w, "w%02d", i);
     text += w;
     if (i + 1 < n || final_line_end) text += "\n";
