@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -99,6 +100,10 @@ void TextColor(Screen& s, int c) { s.fg = static_cast<std::int8_t>(c & 15); }
 void TextBackground(Screen& s, int c) { s.bg = static_cast<std::int8_t>(c & 7); }
 
 void Put(Screen& s, const char* text, std::size_t n) {
+  // Standard output writes over the whole screen and may leave the cursor
+  // outside the active window; output into the window starts inside it.
+  s.x = std::clamp(s.x, s.left, s.right);
+  s.y = std::clamp(s.y, s.top, s.bottom);
   std::size_t i = 0;
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(text[i]);

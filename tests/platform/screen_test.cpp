@@ -140,4 +140,17 @@ TEST_F(Model, StandardOutputUsesTheWholeScreenWithCrLf) {
   EXPECT_EQ(s.left, 3) << "the window stays";
 }
 
+TEST_F(Model, WindowOutputAfterStandardOutputLeftTheWindowStartsInsideIt) {
+  textscreen::Window(s, 3, 3, 10, 5);
+  textscreen::PutStream(s, "\r", 1);  // column 1, left of the window
+  Put("ab");
+  EXPECT_EQ(Row(3, 1, 5), "  ab ");
+  textscreen::PutStream(s, "\n\n\n\n\t\t", 6);  // column 17, row 7: right of and below it
+  Put("c");
+  EXPECT_EQ(At(10, 4).ch, 'c') << "written in the last cell, which wrapped and scrolled";
+  EXPECT_EQ(s.x, 3);
+  EXPECT_EQ(s.y, 5);
+  EXPECT_EQ(Row(7), std::string(80, ' '));
+}
+
 }  // namespace
