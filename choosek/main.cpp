@@ -32,7 +32,7 @@ bool AskM(std::int16_t* m) {
     if (a > INT16_MAX) {
       dos::printf("\n m должно быть не больше %d!"_866, INT16_MAX);
     } else if (a < 2) {
-      dos::printf("\n m должно быть не меньше 2!"_866);
+      dos::printf("%s", "\n m должно быть не меньше 2!"_866);
     } else {
       *m = static_cast<std::int16_t>(a);
       return true;
@@ -55,10 +55,10 @@ bool AskK(std::int16_t m, std::int16_t* k) {
 }  // namespace
 
 int main() {
-  dos::printf("\n Число сочетаний из m элеметов по k без повторений;"_866);
+  dos::printf("%s", "\n Число сочетаний из m элеметов по k без повторений;"_866);
   std::int16_t m, k;
   if (!AskM(&m) || !AskK(m, &k)) {
-    dos::printf("\n Ввод закончился, ответа нет."_866);
+    dos::printf("%s", "\n Ввод закончился, ответа нет."_866);
     return 1;
   }
   std::uint64_t l = C(k, m);

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   }
   Cross();
   WriteResult();
-  cprintf("\r\n Результаты в файле wordlink.txt!"_866);
+  cprintf("%s", "\r\n Результаты в файле wordlink.txt!"_866);
   dos::fflush_stdin();
   getch();
   Error(0);

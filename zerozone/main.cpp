@@ -9,7 +9,7 @@
 #include "zerozone.h"
 
 int main(int argc, char* argv[]) {
-  dos::printf("\n Подсчет числа областей, состоящих из нулей"_866);
+  dos::printf("%s", "\n Подсчет числа областей, состоящих из нулей"_866);
   if (argc != 2) Error(1);
   dos::FILE* f = dos::fopen(argv[1], "rt");
   if (f == nullptr) Error(2);

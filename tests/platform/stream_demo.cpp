@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         dos::printf("[k %d]", dos::getkey());
         break;
       case 'p':
-        dos::printf("\n дом \x1b[2J\x07 ОК\n"_866);
+        dos::printf("%s", "\n дом \x1b[2J\x07 ОК\n"_866);
         break;
     }
   }

@@ -15,7 +15,7 @@ const bool ResetColours = true;
 
 int main(int argc, char** argv) {
   Logo();
-  cprintf("дом -> мост\r\n"_866);
+  cprintf("%s", "дом -> мост\r\n"_866);
   cprintf("esc:\x1b[2J bel:\x07 nul-free\r\n");
   if (argc > 1 && std::strcmp(argv[1], "stdout") == 0) dos::printf("\nfrom stdout");
   if (argc > 1 && std::strcmp(argv[1], "long") == 0)
