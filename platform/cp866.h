@@ -111,6 +111,6 @@ inline constexpr auto kEncoded = Encode<L>();
 
 // "текст"_866: the literal's bytes in code page 866, NUL-terminated.
 template <cp866::Utf8Literal L>
-constexpr const char* operator""_866() {
+inline const char* operator""_866() {
   return cp866::kEncoded<L>.data();
 }

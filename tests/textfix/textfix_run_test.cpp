@@ -93,6 +93,12 @@ const std::string kV = [] {
 }();
 const std::string kQ = std::string(127, 'q');
 
+// Cyrillic texts, named once: clang 14 cannot take these literals inside
+// the long initializer below.
+const std::string kKotTokFile = "кот\r\nток\r\n"_866;
+const std::string kKot = "кот"_866, kTok = "ток"_866, kTot = "тот"_866;
+const std::string kChn0T = "CHN 0 т"_866, kChn2K = "CHN 2 к"_866;
+
 std::vector<Case> Cases() {
   const Variant* both[] = {&kTextfix2, &kTextfix};
   std::vector<Case> cases = {
@@ -121,13 +127,13 @@ std::vector<Case> Cases() {
        Script("ab", {}, "ddb"), Header("ab", "ddb") + kTextfix2.note + kNotReached},
       {"ab to ddb", &kTextfix, "ab\nddb\n", {"in.txt"}, 0, Script("ab", {"INS 0 d", "CHN 1 d"}, "ddb"),
        Header("ab", "ddb") + Pass({"INS 0 d"}, "dab") + Pass({"CHN 1 d"}, "ddb") + kTextfix.note + kOK},
-      {"Cyrillic letters are code page 866 bytes", &kTextfix2, "кот\r\nток\r\n"_866, {"in.txt"}, 0,
-       Script("кот"_866, {"CHN 0 т"_866, "CHN 2 к"_866}, "ток"_866),
-       Header("кот"_866, "ток"_866) + Pass({"DEL 0", "DEL 2", "CHN 0 т"_866}, "тот"_866) +
-           Pass({"CHN 2 к"_866}, "ток"_866) + kTextfix2.note + kOK},
-      {"Cyrillic letters are code page 866 bytes", &kTextfix, "кот\r\nток\r\n"_866, {"in.txt"}, 0,
-       Script("кот"_866, {"CHN 0 т"_866, "CHN 2 к"_866}, "ток"_866),
-       Header("кот"_866, "ток"_866) + Pass({"CHN 0 т"_866}, "тот"_866) + Pass({"CHN 2 к"_866}, "ток"_866) +
+      {"Cyrillic letters are code page 866 bytes", &kTextfix2, kKotTokFile, {"in.txt"}, 0,
+       Script(kKot, {kChn0T, kChn2K}, kTok),
+       Header(kKot, kTok) + Pass({"DEL 0", "DEL 2", kChn0T}, kTot) +
+           Pass({kChn2K}, kTok) + kTextfix2.note + kOK},
+      {"Cyrillic letters are code page 866 bytes", &kTextfix, kKotTokFile, {"in.txt"}, 0,
+       Script(kKot, {kChn0T, kChn2K}, kTok),
+       Header(kKot, kTok) + Pass({kChn0T}, kTot) + Pass({kChn2K}, kTok) +
            kTextfix.note + kOK},
       {"the working source grows to 128 characters", &kTextfix, kV + "q\nab" + kV + "\n", {"in.txt"}, 0,
        Script(kV + "q", {"INS 0 a", "INS 1 b", "DEL 127"}, "ab" + kV),
