@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds.
+# Builds everything three times and runs every test in each build: g++
+# with warnings as errors, g++ with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and clang++ with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-for variant in release sanitize; do
+for variant in release sanitize clang; do
   dir=build/$variant
-  flags=()
-  [ "$variant" = sanitize ] && flags=(-DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  case $variant in
+    release) flags=(-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-Werror) ;;
+    sanitize) flags=(-DCMAKE_CXX_COMPILER=g++ -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+    clang) flags=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror) ;;
+  esac
   echo "== $variant build"
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
