@@ -35,7 +35,8 @@ std::uint64_t C(std::int16_t k, std::int16_t m) {
     Call c = Pending[--n];
     dos::printf("\n %d %d", c.k, c.m);
     std::uint64_t base;
-    if (c.k == c.m) {
+    // The base cases stand as the counting rule states them, one by one.
+    if (c.k == c.m) {  // NOLINT(bugprone-branch-clone)
       base = 1;
     } else if (c.k < 2 && c.m == 1) {
       base = 1;

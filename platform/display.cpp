@@ -60,7 +60,8 @@ int Collect(int c) {
 
 void AddCap(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s != nullptr && s != reinterpret_cast<char*>(-1)) tputs(s, 1, Collect);
+  // tigetstr answers (char*)-1 for a name that is no string capability.
+  if (s != nullptr && s != reinterpret_cast<char*>(-1)) tputs(s, 1, Collect);  // NOLINT(performance-no-int-to-ptr)
 }
 
 void OnSignal(int sig) {

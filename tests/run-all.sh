@@ -19,3 +19,6 @@ for variant in release sanitize clang; do
   echo "== $variant tests"
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 done
+
+echo "== clang-tidy"
+bash tests/tidy.sh build/clang

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# clang-tidy over the programs, the shared routines and the platform layer,
+# with the checks of .clang-tidy; fails on any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/clang}
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+out=$(git ls-files 'platform/*.cpp' 'common/*.cpp' 'zerozone/*.cpp' 'tiles/*.cpp' 'wordlink/*.cpp' \
+        'textfix/*.cpp' 'choosek/*.cpp' 'samesum/*.cpp' |
+      xargs -n1 -P "$(nproc 2>/dev/null || echo 2)" clang-tidy -p "$build" --quiet 2>/dev/null)
+if grep -q "warning:" <<<"$out"; then
+  echo "$out"
+  exit 1
+fi
+echo "clang-tidy: no findings"
