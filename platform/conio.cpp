@@ -61,23 +61,10 @@ void cputn(const char* s, int n) {
 }
 
 int cprintf(const char* fmt, ...) {
-  static char small[8192];
   va_list ap;
   va_start(ap, fmt);
-  int n = format::Format(small, sizeof small, fmt, ap);
+  int n = format::FormatTo([](const char* text, int len) { cputn(text, len); return len; }, fmt, ap);
   va_end(ap);
-  if (n < 0) return n;
-  if (n < static_cast<int>(sizeof small)) {
-    cputn(small, n);
-    return n;
-  }
-  char* big = static_cast<char*>(std::malloc(n + 1));
-  if (big == nullptr) return -1;
-  va_start(ap, fmt);
-  format::Format(big, n + 1, fmt, ap);
-  va_end(ap);
-  cputn(big, n);
-  std::free(big);
   return n;
 }
 

@@ -105,23 +105,15 @@ void write_stdout(const char* s, std::size_t n) {
 }
 
 int printf(const char* fmt, ...) {
-  char small[1024];
   va_list ap;
   va_start(ap, fmt);
-  int n = format::Format(small, sizeof small, fmt, ap);
+  int n = format::FormatTo(
+      [](const char* text, int len) {
+        write_stdout(text, static_cast<std::size_t>(len));
+        return len;
+      },
+      fmt, ap);
   va_end(ap);
-  if (n < 0) return n;
-  if (n < static_cast<int>(sizeof small)) {
-    write_stdout(small, n);
-    return n;
-  }
-  char* big = static_cast<char*>(std::malloc(n + 1));
-  if (big == nullptr) return -1;
-  va_start(ap, fmt);
-  format::Format(big, n + 1, fmt, ap);
-  va_end(ap);
-  write_stdout(big, n);
-  std::free(big);
   return n;
 }
 

@@ -216,30 +216,17 @@ int fputs(const char* s, FILE* f) {
 }
 
 int fprintf(FILE* f, const char* fmt, ...) {
-  char small[512];
   va_list ap;
   va_start(ap, fmt);
-  int n = format::Format(small, sizeof small, fmt, ap);
+  int n = format::FormatTo(
+      [f](const char* text, int len) {
+        for (int i = 0; i < len; ++i)
+          if (fputc(static_cast<unsigned char>(text[i]), f) == EOF) return -1;
+        return len;
+      },
+      fmt, ap);
   va_end(ap);
-  if (n < 0) return -1;
-  const char* text = small;
-  char* big = nullptr;
-  if (n >= static_cast<int>(sizeof small)) {
-    big = static_cast<char*>(std::malloc(n + 1));
-    if (big == nullptr) return -1;
-    va_start(ap, fmt);
-    format::Format(big, n + 1, fmt, ap);
-    va_end(ap);
-    text = big;
-  }
-  int result = n;
-  for (int i = 0; i < n; ++i)
-    if (fputc(static_cast<unsigned char>(text[i]), f) == EOF) {
-      result = -1;
-      break;
-    }
-  std::free(big);
-  return result;
+  return n;
 }
 
 int feof(FILE* f) { return f->eof ? 1 : 0; }
