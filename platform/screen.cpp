@@ -2,16 +2,30 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
+#include <bit>
 
 namespace textscreen {
 
 namespace {
 
+// Cells are moved as 32-bit words: the compiler would copy the members
+// one by one.
+static_assert(sizeof(Cell) == sizeof(std::uint32_t));
+
 void Blank(Screen& s, int y, int from, int to) {
+  const std::uint32_t blank = std::bit_cast<std::uint32_t>(Cell{' ', s.fg, s.bg, 0});
   Cell* r = s.row[y - 1];
-  const Cell blank{' ', s.fg, s.bg};
-  for (int x = from; x <= to; ++x) r[x - 1] = blank;
+  for (int x = from; x <= to; ++x) std::memcpy(&r[x - 1], &blank, sizeof blank);
+}
+
+void Swap(Cell* a, Cell* b, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a[i], sizeof x);
+    std::memcpy(&y, &b[i], sizeof y);
+    std::memcpy(&a[i], &y, sizeof y);
+    std::memcpy(&b[i], &x, sizeof x);
+  }
 }
 
 // Rotates the window's rows up by one, then moves back the cells of each
@@ -27,8 +41,8 @@ void ScrollUp(Screen& s) {
       for (int y = s.bottom; y > s.top; --y) {
         Cell* upper = s.row[y - 2];
         Cell* lower = s.row[y - 1];
-        for (int x = 0; x < s.left - 1; ++x) std::swap(upper[x], lower[x]);
-        for (int x = s.right; x < kCols; ++x) std::swap(upper[x], lower[x]);
+        Swap(upper, lower, s.left - 1);
+        Swap(upper + s.right, lower + s.right, kCols - s.right);
       }
     }
   }
@@ -44,7 +58,7 @@ void LineFeed(Screen& s) {
 }
 
 void PutCell(Screen& s, unsigned char c) {
-  s.row[s.y - 1][s.x - 1] = Cell{c, s.fg, s.bg};
+  s.row[s.y - 1][s.x - 1] = Cell{c, s.fg, s.bg, 0};
   if (s.x < s.right) {
     ++s.x;
   } else {
@@ -117,15 +131,17 @@ void Put(Screen& s, const char* text, std::size_t n) {
       // A run of cells up to the window's last column, then one more
       // through PutCell, which wraps.
       Cell* r = s.row[s.y - 1];
-      const Cell pen{0, s.fg, s.bg};
-      while (i < n && s.x < s.right) {
+      const std::uint32_t pen = std::bit_cast<std::uint32_t>(Cell{0, s.fg, s.bg, 0});
+      int x = s.x;
+      while (i < n && x < s.right) {
         c = static_cast<unsigned char>(text[i]);
         if (c == '\n' || c == '\r') break;
-        r[s.x - 1] = pen;
-        r[s.x - 1].ch = c;
-        ++s.x;
+        std::uint32_t cell = pen | std::bit_cast<std::uint32_t>(Cell{c, 0, 0, 0});
+        std::memcpy(&r[x - 1], &cell, sizeof cell);
+        ++x;
         ++i;
       }
+      s.x = x;
       if (i < n && s.x == s.right) {
         c = static_cast<unsigned char>(text[i]);
         if (c != '\n' && c != '\r') {

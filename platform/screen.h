@@ -20,6 +20,7 @@ struct alignas(4) Cell {
   std::uint8_t ch;
   std::int8_t fg;  // 0..15, or kDefaultColour
   std::int8_t bg;  // 0..7, or kDefaultColour
+  std::uint8_t unused;  // 0: a cell is one 32-bit word, copied and compared whole
   bool operator==(const Cell&) const = default;
 };
 
