@@ -27,7 +27,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-printf '%-14s %12s  %s\n' target executions result
+printf '%-18s %12s  %s\n' target executions result
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
   cp -r "$root/fuzz/corpus/$t" "$work/$t/corpus"
@@ -36,7 +36,7 @@ for t in "${targets[@]}"; do
   (cd "$work/$t" && "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
       -print_final_stats=1 -artifact_prefix="$work/$t/" corpus >"$log" 2>&1) || status=FAILED
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  printf '%-14s %12s  %s\n' "$t" "${runs:-?}" "$status"
+  printf '%-18s %12s  %s\n' "$t" "${runs:-?}" "$status"
   if [ "$status" != ok ]; then
     failed=1
     mkdir -p "$build/failures/$t"
