@@ -40,12 +40,12 @@ run() {  # run NAME KEYS ARGS...: the program's transcript, then its status
 
 heading "zerozone: regions of zeros in a matrix (cells touching in 8 directions)"
 cp "$root/samples/zeros.txt" .
-echo "input zeros.txt:"; cat zeros.txt
+echo "input zeros.txt (first the row and column counts, then the matrix):"; cat zeros.txt
 run zerozone '\n' zeros.txt
 echo "result zerozone.txt:"; show < zerozone.txt
 
 heading "tiles: the 3 x 3 sliding-tile puzzle, every move shown (0 is the empty cell)"
-echo "input board:"; cat "$root/samples/tiles.txt"
+echo "input board (3 rows, 3 columns, then the board):"; cat "$root/samples/tiles.txt"
 echo "transcript (each board as the search shows it):"
 run tiles '\n' "$root/samples/tiles.txt"
 echo "result tiles.txt (the final board, then the tiles moved):"; show < tiles.txt
@@ -59,7 +59,9 @@ echo "result wordlink.txt:"; show < wordlink.txt
 
 heading "textfix2 and textfix: turn line 1 into line 2 by greedy one-character edits"
 cp "$root/samples/textfix.txt" .
-echo "input textfix.txt:"; cat textfix.txt
+echo "input textfix.txt (line 1 the source, line 2 the target):"; cat textfix.txt
+echo "(each pass shows the trial edits that improved, then the string after the chosen edit;"
+echo " the Russian line says the results are in the named file)"
 echo "textfix2 (shift measure), transcript:"
 run textfix2 '\n\n' textfix.txt
 echo "result txtfix.txt (source, one edit a line, target):"; show < txtfix.txt
