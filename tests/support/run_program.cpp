@@ -15,6 +15,16 @@
 
 std::string ProgramPath(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
 
+void ExecProgram(const std::string& path, const std::vector<std::string>& args, const std::string& dir) {
+  if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
+  _exit(127);
+}
+
 RunResult RunProgram(const std::string& name, const RunOptions& options) {
   RunResult result;
   std::string path = ProgramPath(name);
@@ -31,13 +41,7 @@ RunResult RunProgram(const std::string& name, const RunOptions& options) {
     }
     dup2(out[1], 1);
     dup2(err[1], 2);
-    if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    _exit(127);
+    ExecProgram(path, options.args, options.dir);
   }
   close(in[0]);
   close(out[1]);

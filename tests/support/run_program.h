@@ -26,4 +26,9 @@ struct RunOptions {
 // The path of a built program by its name ("zerozone", ...).
 std::string ProgramPath(const std::string& name);
 
+// In a child process: changes to dir (unless empty) and runs the program at
+// path with args; never returns.
+[[noreturn]] void ExecProgram(const std::string& path, const std::vector<std::string>& args,
+                              const std::string& dir);
+
 RunResult RunProgram(const std::string& name, const RunOptions& options);
