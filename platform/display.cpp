@@ -42,6 +42,7 @@ std::uint64_t shown_version = ~0ull;
 timespec last_frame{};
 SCREEN* term_screen = nullptr;
 bool sixteen_colours = false;
+bool cursor_shown = true;
 short pairs[17][9];  // colour pair for (fg + 1, bg + 1); 0 = not made yet
 
 // What the signal handlers send to give the terminal back, prepared while
@@ -113,6 +114,7 @@ bool StartTerminal() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(25);
+  typeahead(-1);
   if (has_colors()) {
     start_color();
     use_default_colors();
@@ -124,6 +126,12 @@ bool StartTerminal() {
   AddCap("cnorm");
   AddCap("rmkx");
   AddCap("rmcup");
+  // Until it has once been suspended, curses treats the screen as not yet
+  // set up and flushes its output at every cursor move, so that a frame
+  // would reach the terminal in dozens of writes. Suspending and resuming
+  // once before anything is drawn makes every frame a single write.
+  endwin();
+  wrefresh(stdscr);
   InstallSignalHandlers();
   active = true;
   return true;
@@ -197,12 +205,12 @@ void Present() {
   repaint_all = false;
   shown_version = model.version;
   int cy = model.y - 1, cx = model.x - 1;
-  if (cy < rows && cx < cols) {
-    curs_set(1);
-    wmove(stdscr, cy, cx);
-  } else {
-    curs_set(0);
+  bool visible = cy < rows && cx < cols;  // the cursor may lie beyond a small terminal
+  if (visible != cursor_shown) {
+    curs_set(visible ? 1 : 0);  // sent at once, so only when it changes
+    cursor_shown = visible;
   }
+  if (visible) wmove(stdscr, cy, cx);
   wrefresh(stdscr);
   clock_gettime(CLOCK_MONOTONIC_COARSE, &last_frame);
 }
