@@ -197,11 +197,13 @@ void Present() {
   int rows = LINES < textscreen::kRows ? LINES : textscreen::kRows;
   int cols = COLS < textscreen::kCols ? COLS : textscreen::kCols;
   for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols; ++x)
-      if (repaint_all || !(model.row[y][x] == shown[y][x])) {
-        Draw(y, x, model.row[y][x]);
-        shown[y][x] = model.row[y][x];
+    for (int x = 0; x < cols; ++x) {
+      const textscreen::Cell& cell = textscreen::At(model, x + 1, y + 1);
+      if (repaint_all || !(cell == shown[y][x])) {
+        Draw(y, x, cell);
+        shown[y][x] = cell;
       }
+    }
   repaint_all = false;
   shown_version = model.version;
   int cy = model.y - 1, cx = model.x - 1;

@@ -1,8 +1,8 @@
 #include "screen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <bit>
+#include <cstring>
 
 namespace textscreen {
 
@@ -18,35 +18,31 @@ void Blank(Screen& s, int y, int from, int to) {
   for (int x = from; x <= to; ++x) std::memcpy(&r[x - 1], &blank, sizeof blank);
 }
 
-void Swap(Cell* a, Cell* b, int n) {
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t x, y;
-    std::memcpy(&x, &a[i], sizeof x);
-    std::memcpy(&y, &b[i], sizeof y);
-    std::memcpy(&a[i], &y, sizeof y);
-    std::memcpy(&b[i], &x, sizeof x);
-  }
+// Moves the window's rows up by one: only row pointers move. The cells of
+// those rows outside the window's columns live in side[] meanwhile, so
+// they stay where they are.
+void ScrollUp(Screen& s) {
+  Cell* first = s.row[s.top - 1];
+  for (int y = s.top; y < s.bottom; ++y) s.row[y - 1] = s.row[y];
+  s.row[s.bottom - 1] = first;
+  Blank(s, s.bottom, s.left, s.right);
 }
 
-// Rotates the window's rows up by one, then moves back the cells of each
-// row that lie outside the window's columns, which must not move.
-void ScrollUp(Screen& s) {
-  if (s.top < s.bottom) {
-    Cell* first = s.row[s.top - 1];
-    for (int y = s.top; y < s.bottom; ++y) s.row[y - 1] = s.row[y];
-    s.row[s.bottom - 1] = first;
-    if (s.left > 1 || s.right < kCols) {
-      // Row y now holds what row y + 1 held; its outside cells are in the
-      // row below. Walk up from the bottom, swapping them into place.
-      for (int y = s.bottom; y > s.top; --y) {
-        Cell* upper = s.row[y - 2];
-        Cell* lower = s.row[y - 1];
-        Swap(upper, lower, s.left - 1);
-        Swap(upper + s.right, lower + s.right, kCols - s.right);
-      }
-    }
+// Sets the window's corners. The cells beside the old window go back into
+// their rows, and those beside the new one move out into side[].
+void SetWindow(Screen& s, int left, int top, int right, int bottom) {
+  for (int y = s.top; y <= s.bottom; ++y) {
+    std::memcpy(s.row[y - 1], s.side[y - 1], (s.left - 1) * sizeof(Cell));
+    std::memcpy(s.row[y - 1] + s.right, s.side[y - 1] + s.right, (kCols - s.right) * sizeof(Cell));
   }
-  Blank(s, s.bottom, s.left, s.right);
+  s.left = left;
+  s.top = top;
+  s.right = right;
+  s.bottom = bottom;
+  for (int y = s.top; y <= s.bottom; ++y) {
+    std::memcpy(s.side[y - 1], s.row[y - 1], (s.left - 1) * sizeof(Cell));
+    std::memcpy(s.side[y - 1] + s.right, s.row[y - 1] + s.right, (kCols - s.right) * sizeof(Cell));
+  }
 }
 
 void LineFeed(Screen& s) {
@@ -83,10 +79,7 @@ void Reset(Screen& s) {
 void Window(Screen& s, int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom)
     return;
-  s.left = left;
-  s.top = top;
-  s.right = right;
-  s.bottom = bottom;
+  SetWindow(s, left, top, right, bottom);
   s.x = left;
   s.y = top;
   ++s.version;
@@ -156,9 +149,7 @@ void Put(Screen& s, const char* text, std::size_t n) {
 
 void PutStream(Screen& s, const char* text, std::size_t n) {
   int left = s.left, top = s.top, right = s.right, bottom = s.bottom;
-  s.left = s.top = 1;
-  s.right = kCols;
-  s.bottom = kRows;
+  SetWindow(s, 1, 1, kCols, kRows);
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n') {
@@ -175,10 +166,7 @@ void PutStream(Screen& s, const char* text, std::size_t n) {
       PutCell(s, c);
     }
   }
-  s.left = left;
-  s.top = top;
-  s.right = right;
-  s.bottom = bottom;
+  SetWindow(s, left, top, right, bottom);
   ++s.version;
 }
 

@@ -25,17 +25,23 @@ struct alignas(4) Cell {
 };
 
 struct Screen {
-  // Rows are reached through row[], so that scrolling a window moves
-  // pointers rather than cells.
+  // Rows are reached through row[], so that scrolling the window moves
+  // pointers rather than cells. The cells of the window's rows that lie
+  // outside its columns are kept in side[] meanwhile (At picks the right
+  // one), so they stay in place when the window scrolls.
   Cell storage[kRows][kCols];
   Cell* row[kRows];
+  Cell side[kRows][kCols];
   int left, top, right, bottom;  // the active window, corners included
   int x, y;                      // the cursor
   std::int8_t fg, bg;            // colours for output and clearing
   std::uint64_t version;         // grows with every change of a cell or the cursor
 };
 
-inline const Cell& At(const Screen& s, int x, int y) { return s.row[y - 1][x - 1]; }
+inline const Cell& At(const Screen& s, int x, int y) {
+  bool beside = y >= s.top && y <= s.bottom && (x < s.left || x > s.right);
+  return beside ? s.side[y - 1][x - 1] : s.row[y - 1][x - 1];
+}
 
 // Blank cells in the terminal's colours, full-screen window, cursor at (1, 1).
 void Reset(Screen& s);
