@@ -127,6 +127,19 @@ TEST(Frame, EightColourTerminalsShowBrightAsBold) {
   EXPECT_EQ(c.bg, AnsiOf(BLUE));
 }
 
+TEST(Frame, ADumbTerminalGetsTheTranscriptAsGlyphs) {
+  Terminal t("frame_demo", {.term = "dumb"});
+  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("waiting") != std::string::npos; })) << t.Dump();
+  EXPECT_FALSE(t.AltScreen());
+  std::string screen = t.Dump();
+  EXPECT_NE(screen.find("дом -> мост"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("esc:←[2J bel:•"), std::string::npos) << screen;
+  t.Send("x");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("Press ENTER") != std::string::npos; })) << t.Dump();
+  t.Send("x");
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
 TEST(Frame, TranscriptWhenNotATerminal) {
   RunResult r = RunProgram("frame_demo", {});
   EXPECT_EQ(r.status, 0);
