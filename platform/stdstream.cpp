@@ -34,6 +34,7 @@ bool StdinIsTerminal() {
 bool Fill() {
   if (ended) return false;
   console_out::Flush();  // the prompt is on the screen before the wait
+  display::Present();
   ssize_t n;
   if (display::Active() && StdinIsTerminal()) {
     n = display::ReadLine(reinterpret_cast<char*>(inbuf), sizeof inbuf);
