@@ -25,6 +25,7 @@ constexpr unsigned char kCtrlZ = 0x1A;
 struct FILE {
   int fd = -1;
   bool writing = false;
+  bool binary = false;  // "b" in the mode: bytes as stored, no translation
   bool eof = false;     // a read found no more data
   bool error = false;   // a read or write failed
   bool ended = false;   // Ctrl-Z seen, or the file's end reached
@@ -81,8 +82,8 @@ int TextGet(FILE* f) {
   if (f->nunread > 0) return f->unread[--f->nunread];
   for (;;) {
     int c = RawGet(f);
-    if (c == '\r') continue;
-    if (c == kCtrlZ) {
+    if (c == '\r' && !f->binary) continue;
+    if (c == kCtrlZ && !f->binary) {
       f->ended = true;
       f->pos = f->len;
       c = EOF;
@@ -135,6 +136,7 @@ FILE* fopen(const char* name, const char* mode) {
   if (fd < 0) return nullptr;
   f->fd = fd;
   f->writing = writing;
+  f->binary = std::strchr(mode, 'b') != nullptr;
   f->eof = f->error = f->ended = false;
   f->pos = f->len = f->nunread = 0;
   return f;
@@ -200,7 +202,7 @@ int fputc(int c, FILE* f) {
     f->error = true;
     return EOF;
   }
-  if (c == '\n') {
+  if (c == '\n' && !f->binary) {
     if (f->pos == kBufSize && !Flush(f)) return EOF;
     f->buf[f->pos++] = '\r';
   }

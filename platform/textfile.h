@@ -3,7 +3,7 @@
 // A file opened with "rt" is read as DOS did: every CR byte is dropped and a
 // Ctrl-Z byte ends the data. A file opened with "wt" stores every line feed
 // as CR LF. ("r"/"w" without "t" mean the same here: text mode is the
-// default, as it was.) The end-of-file indicator is set only by a read that
+// default, as it was; "rb"/"wb" read and write the bytes as stored.) The end-of-file indicator is set only by a read that
 // finds no more data, as in C stdio.
 //
 // Only regular files are opened for reading: a directory, a device or a

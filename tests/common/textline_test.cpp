@@ -72,6 +72,15 @@ TEST_F(TextLine, EveryTrailingCrAndLfIsStripped) {
   Close(f);
 }
 
+TEST_F(TextLine, AStreamWithoutTranslationStillGivesTheLine) {
+  dir.Write("raw.txt", "xyz\r\r\n");
+  dos::FILE* f = Open(dir.Path("raw.txt").c_str(), "rb");
+  char s[kLineSize];
+  EXPECT_EQ(ReadStr(f, s), s);
+  EXPECT_STREQ(s, "xyz");
+  Close(f);
+}
+
 TEST_F(TextLine, WriteStrAddsCrLf) {
   dos::FILE* f = Open(dir.Path("out.txt").c_str(), "wt");
   EXPECT_EQ(WriteStr(f, "q"), 0);

@@ -86,6 +86,16 @@ TEST_F(TextFile, WritingStoresLineFeedsAsCrLf) {
   EXPECT_EQ(dir.Read("out.txt"), "-2 q\r\na\r\nb\r\n");
 }
 
+TEST_F(TextFile, BinaryModeKeepsTheBytesAsStored) {
+  dos::FILE* f = dos::fopen(path("raw").c_str(), "wb");
+  dos::fputs("a\nb\x1A\r", f);
+  EXPECT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(dir.Read("raw"), "a\nb\x1A\r");
+  f = dos::fopen(path("raw").c_str(), "rb");
+  EXPECT_EQ(ReadAll(f), "a\nb\x1A\r");
+  dos::fclose(f);
+}
+
 TEST_F(TextFile, LongFormattedTextIsWrittenWhole) {
   std::string big(20000, 'z');
   dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
