@@ -1,6 +1,7 @@
 #include "console_out.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -16,18 +17,24 @@ char buf[kBufSize];
 std::size_t used = 0;
 int terminal = -1;  // unknown until first asked
 
+bool closed = false;  // the reader went away: the rest is dropped
+
 void Drain() {
   std::size_t done = 0;
-  while (done < used) {
+  while (done < used && !closed) {
     ssize_t n = ::write(1, buf + done, used - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a closed pipe or a full disk: nothing more to do
+    if (n <= 0) {  // a closed pipe or a full disk: nothing more to show
+      closed = true;
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   used = 0;
 }
 
 void Append(const char* s, std::size_t n) {
+  if (closed) return;
   if (n > kBufSize - used) Drain();
   while (n >= kBufSize) {  // larger than the whole buffer: write it through
     std::memcpy(buf, s, kBufSize);
@@ -48,7 +55,14 @@ bool IsTerminal() {
 }
 
 void Write(const char* s, std::size_t n) {
-  process::EnsureCleanup();
+  static bool started = false;
+  if (!started) {
+    started = true;
+    process::EnsureCleanup();
+    // A reader that stops early (| head) must not kill the run before its
+    // result file is written: the transcript is only shown, never the result.
+    std::signal(SIGPIPE, SIG_IGN);
+  }
   if (!IsTerminal()) {
     Append(s, n);
     return;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "cp866.h"
@@ -152,6 +154,34 @@ TEST(HardInputs, AResultFileThatCannotBeWritten) {
       EXPECT_EQ(r.out.find(run.program->ok), std::string::npos) << Hex(r.out);
       EXPECT_EQ(dir.Read("in.txt"), run.input);
     }
+}
+
+// The transcript goes into a pipe whose reader stops at once (| head):
+// the run still ends as it would and writes its result file.
+TEST(HardInputs, AReaderThatStopsEarlyLosesNoResult) {
+  struct Run {
+    const Program* program;
+    std::string input;
+    std::string result;
+  } runs[] = {
+      {&kWordlink, "ab\nbc\ncd\nde\nef\nfg\ngh\nhi", "abcdefghi"},
+      {&kTextfix, "abc\nacb\n", "abc\r\nDEL 1\r\nINS 2 b\r\nacb\r\n"},
+      {&kTiles, "3 3 1 2 3 4 5 6 7 0 8", ""},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.program->name);
+    TempDir dir;
+    dir.Write("in.txt", run.input);
+    std::string command = "cd '" + dir.path() + "' && set -o pipefail && '" + ProgramPath(run.program->name) +
+                          "' in.txt </dev/null | head -c 1 >/dev/null";
+    int status = std::system(("bash -c \"" + command + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the program ended as it would have";
+    ASSERT_TRUE(dir.Exists(run.program->result));
+    if (!run.result.empty()) {
+      EXPECT_EQ(dir.Read(run.program->result), run.result);
+    }
+  }
 }
 
 }  // namespace
