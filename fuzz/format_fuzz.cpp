@@ -104,18 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Literal bytes, then a conversion.
     for (char ch : in.Text(in.Byte() % 16))
       if (ch != '%') fmt.push_back(ch);
-    std::uint8_t spec = in.Byte();
+    std::uint8_t shape = in.Byte();
     std::string flags;
-    if (spec & 0x08) flags += '-';
-    if (spec & 0x10) flags += '0';
-    if (spec & 0x20) flags += std::to_string(in.Byte() % 100);
+    if (shape & 0x08) flags += '-';
+    if (shape & 0x10) flags += '0';
+    if (shape & 0x20) flags += std::to_string(in.Byte() % 100);
     static const struct {
       const char* letters;
       Kind kind;
     } kConversions[] = {{"d", kInt},  {"i", kInt},           {"u", kUnsigned}, {"c", kInt},
                         {"s", kText}, {"ld", kLong},         {"lu", kUnsignedLong},
                         {"x", kUnsigned}, {"%", kNone}};
-    const auto& pick = kConversions[(spec & 0x07) + (spec & 0x40 ? 1 : 0)];
+    const auto& pick = kConversions[(shape & 0x07) + (shape & 0x40 ? 1 : 0)];
     conv.kind = pick.kind;
     // "%%" takes no flags or width.
     fmt += '%' + (conv.kind == kNone ? "" : flags) + pick.letters;
