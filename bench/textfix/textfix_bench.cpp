@@ -25,14 +25,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_run.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "textfix_bench: %s\n", what.c_str());
-  std::exit(1);
-}
+using bench::Fail;
 
 // Letters from a fixed generator, so every run measures the same pairs.
 std::string Word(std::uint32_t& seed, int n, const char* letters, int count) {
@@ -47,34 +44,9 @@ std::string Word(std::uint32_t& seed, int n, const char* letters, int count) {
 // One run in dir with keys at the end of input. Standard output goes to
 // /dev/null, or through a pipe whose bytes are counted when bytes is given.
 double Run(const std::string& dir, const std::string& program, int want, long* bytes = nullptr) {
-  int fds[2];
-  if (bytes != nullptr && pipe(fds) != 0) Fail("pipe");
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(bytes != nullptr ? fds[1] : null, 1);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    std::string path = std::string(PROGRAM_DIR) + "/" + program;
-    execl(path.c_str(), path.c_str(), "in.txt", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (bytes != nullptr) {
-    close(fds[1]);
-    char buf[65536];
-    ssize_t n;
-    *bytes = 0;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) *bytes += n;
-    close(fds[0]);
-  }
-  int st = 0;
-  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-  }
-  double t = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!WIFEXITED(st) || WEXITSTATUS(st) != want) Fail(program + " ended otherwise than expected");
-  return t;
+  if (bytes == nullptr) return bench::Piped(dir, program, "in.txt", want);
+  *bytes = 0;
+  return bench::Piped(dir, program, "in.txt", want, [&](const char*, std::size_t n) { *bytes += static_cast<long>(n); });
 }
 
 long Lines(const std::string& path) {

@@ -17,10 +17,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <pty.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "bench_run.h"
 
 namespace {
 
@@ -29,61 +29,25 @@ const char kHundreds[] = "3 3\n2 0 3\n1 5 7\n4 8 6\n";
 constexpr int kRounds = 5;
 constexpr int kTerminalRounds = 3;
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "tiles_bench: %s\n", what);
-  std::exit(1);
-}
-
-[[noreturn]] void Exec(const std::string& dir, const char* program, const char* board) {
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  std::string path = std::string(PROGRAM_DIR) + "/" + program;
-  execl(path.c_str(), path.c_str(), board, static_cast<char*>(nullptr));
-  _exit(127);
-}
-
-int Wait(pid_t pid) {
-  int st = 0;
-  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
+using bench::Clock;
+using bench::Fail;
+using bench::Since;
 
 // One run with standard output on /dev/null (or counted through a pipe
 // when displays is given: each display is three "\r\n").
 double Piped(const std::string& dir, const char* program, const char* board, int want,
              long* displays = nullptr) {
-  int fds[2];
-  if (displays != nullptr && pipe(fds) != 0) Fail("pipe");
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);  // the closing wait ends at once at the end of input
-    dup2(displays != nullptr ? fds[1] : null, 1);
-    Exec(dir, program, board);
-  }
-  if (displays != nullptr) {
-    close(fds[1]);
-    char buf[65536];
-    long crlf = 0;
-    char prev = 0;
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-      for (ssize_t k = 0; k < n; k++) {
-        if (prev == '\r' && buf[k] == '\n') crlf++;
-        prev = buf[k];
-      }
-    close(fds[0]);
-    *displays = crlf / 3;
-  }
-  if (Wait(pid) != want) Fail(program);
-  return Since(start);
+  if (displays == nullptr) return bench::Piped(dir, program, board, want);
+  long crlf = 0;
+  char prev = 0;
+  double t = bench::Piped(dir, program, board, want, [&](const char* buf, std::size_t n) {
+    for (std::size_t k = 0; k < n; k++) {
+      if (prev == '\r' && buf[k] == '\n') crlf++;
+      prev = buf[k];
+    }
+  });
+  *displays = crlf / 3;
+  return t;
 }
 
 // Reads the terminal until want has been seen (it may span reads); false
@@ -105,21 +69,13 @@ bool ReadUntil(int master, const char* want) {
 // The whole run on an 80 x 25 pseudo-terminal: Enter answers the closing
 // prompt as soon as it shows.
 double OnTerminal(const std::string& dir, const char* board) {
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
   int master = -1;
   Clock::time_point start = Clock::now();
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid < 0) Fail("forkpty");
-  if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    Exec(dir, "tiles", board);
-  }
+  pid_t pid = bench::OnTerminal(dir, "tiles", board, &master);
   bool ok = ReadUntil(master, "Press a key");
   if (ok) ok = write(master, "\r", 1) == 1;
   ReadUntil(master, "\x01never");  // to the end of its output
-  int status = Wait(pid);
+  int status = bench::Wait(pid);
   double t = Since(start);
   close(master);
   if (!ok || status != 0) Fail("tiles on the terminal");

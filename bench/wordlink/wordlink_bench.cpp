@@ -14,11 +14,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_run.h"
 #include "wordlink.h"
 
 namespace {
@@ -30,11 +30,8 @@ const char* const kWords[] = {"1234", "3456", "5678", "7890", "9012",
 constexpr int kWordCount = 9;
 constexpr int kRounds = 9;
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::Since;
 
 // The search's order scheme, written out plainly, on the program's globals.
 long Reference(std::FILE* out) {
@@ -69,30 +66,7 @@ long Reference(std::FILE* out) {
   return passes;
 }
 
-[[noreturn]] void Exec(const std::string& dir) {
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  std::string path = std::string(PROGRAM_DIR) + "/wordlink2";
-  execl(path.c_str(), path.c_str(), "words.txt", static_cast<char*>(nullptr));
-  _exit(127);
-}
-
-double Transcript(const std::string& dir) {
-  Clock::time_point start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);  // the key waits end at once at the end of input
-    dup2(null, 1);
-    Exec(dir);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
-    std::fprintf(stderr, "wordlink2 failed (transcript)\n");
-    std::exit(1);
-  }
-  return Since(start);
-}
+double Transcript(const std::string& dir) { return bench::Piped(dir, "wordlink2", "words.txt", 0); }
 
 // Reads the terminal to the end of the program's output, pressing a key
 // as soon as the text of each wait has been shown. The program discards
@@ -128,26 +102,13 @@ bool ReadAndPress(int master) {
 }
 
 double OnTerminal(const std::string& dir) {
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
   int master = -1;
   Clock::time_point start = Clock::now();
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    unsetenv("LC_ALL");
-    Exec(dir);
-  }
+  pid_t pid = bench::OnTerminal(dir, "wordlink2", "words.txt", &master);
   bool ok = ReadAndPress(master);
-  int st = 0;
-  waitpid(pid, &st, 0);
+  int status = bench::Wait(pid);
   close(master);
-  if (!ok || !WIFEXITED(st) || WEXITSTATUS(st) != 0) {
-    std::fprintf(stderr, "wordlink2 failed (terminal)\n");
-    std::exit(1);
-  }
+  if (!ok || status != 0) bench::Fail("wordlink2 on the terminal");
   return Since(start);
 }
 
