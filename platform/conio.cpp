@@ -1,15 +1,12 @@
 #include "conio.h"
 
-#include "format.h"
-
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "console_out.h"
 #include "display.h"
+#include "format.h"
 #include "screen.h"
 #include "stdstream.h"
 

@@ -1,15 +1,13 @@
 #include "stdstream.h"
 
-#include "format.h"
-
 #include <cerrno>
 #include <cstdarg>
-#include <cstdlib>
 #include <termios.h>
 #include <unistd.h>
 
 #include "console_out.h"
 #include "display.h"
+#include "format.h"
 #include "scanint.h"
 #include "screen.h"
 

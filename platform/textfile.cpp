@@ -1,17 +1,15 @@
 #include "textfile.h"
 
-#include "format.h"
-
-#include "process.h"
-#include "scanint.h"
-
 #include <cerrno>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "format.h"
+#include "process.h"
+#include "scanint.h"
 
 namespace dos {
 
