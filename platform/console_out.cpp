@@ -58,7 +58,7 @@ void Write(const char* s, std::size_t n) {
   static bool started = false;
   if (!started) {
     started = true;
-    process::EnsureCleanup();
+    process::AtExit(process::Stage::kOutput, Flush);
     // A reader that stops early (| head) must not kill the run before its
     // result file is written: the transcript is only shown, never the result.
     std::signal(SIGPIPE, SIG_IGN);

@@ -10,7 +10,6 @@
 #include "display.h"
 
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -65,24 +64,12 @@ void AddCap(const char* name) {
   if (s != nullptr && s != reinterpret_cast<char*>(-1)) tputs(s, 1, Collect);  // NOLINT(performance-no-int-to-ptr)
 }
 
-void OnSignal(int sig) {
-  if (active) {
-    ssize_t ignored = ::write(1, restore, restore_len);
-    (void)ignored;
-    if (have_saved_modes) ::tcsetattr(1, TCSANOW, &saved_modes);
-  }
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void InstallSignalHandlers() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    sigaction(sig, &sa, nullptr);
-  }
+// A fatal signal's step: only async-signal-safe calls.
+void RestoreOnSignal() {
+  if (!active) return;
+  ssize_t ignored = ::write(1, restore, restore_len);
+  (void)ignored;
+  if (have_saved_modes) ::tcsetattr(1, TCSANOW, &saved_modes);
 }
 
 bool Utf8Locale() {
@@ -132,8 +119,8 @@ bool StartTerminal() {
   // once before anything is drawn makes every frame a single write.
   endwin();
   wrefresh(stdscr);
-  InstallSignalHandlers();
   active = true;
+  process::AtSignal(RestoreOnSignal);
   return true;
 }
 
@@ -173,7 +160,7 @@ long ElapsedNs(const timespec& since) {
 
 bool UseTerminal() {
   if (mode == Mode::kUndecided) {
-    process::EnsureCleanup();
+    process::AtExit(process::Stage::kDisplay, End);
     textscreen::Reset(model);
     console_out::Flush();
     mode = TerminalUsable() && StartTerminal() ? Mode::kTerminal : Mode::kTranscript;

@@ -1,34 +1,91 @@
 #include "process.h"
 
+#include <csignal>
 #include <cstdlib>
-
-#include "console_out.h"
-#include "display.h"
-#include "textfile.h"
 
 namespace process {
 
 namespace {
 
-void Cleanup() {
-  dos::fcloseall();
-  display::End();
-  console_out::Flush();
+constexpr int kMaxSteps = 8;
+constexpr int kStages = 3;
+constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void (*exit_steps[kStages][kMaxSteps])();
+int exit_count[kStages];
+void (*signal_steps[kMaxSteps])();
+volatile sig_atomic_t signal_count = 0;
+bool ignored[NSIG];
+bool dispositions_read = false;
+
+void ReadDispositions() {
+  if (dispositions_read) return;
+  dispositions_read = true;
+  for (int sig : kFatal) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0) ignored[sig] = old.sa_handler == SIG_IGN;
+  }
+}
+
+// Read before main, before any module can have changed them.
+const bool read_at_start = (ReadDispositions(), true);
+
+void RunExitSteps() {
+  for (int stage = 0; stage < kStages; ++stage)
+    for (int i = 0; i < exit_count[stage]; ++i) exit_steps[stage][i]();
+}
+
+void OnFatalSignal(int sig) {
+  RunSignalSteps();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered when the handler returns, the signal being blocked meanwhile
+}
+
+void InstallHandlers() {
+  ReadDispositions();
+  for (int sig : kFatal) {
+    if (ignored[sig]) continue;
+    struct sigaction sa {};
+    sa.sa_handler = OnFatalSignal;
+    sigfillset(&sa.sa_mask);  // one handler at a time
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 }  // namespace
 
-void EnsureCleanup() {
+void AtExit(Stage stage, void (*step)()) {
   static bool registered = false;
   if (!registered) {
     registered = true;
-    std::atexit(Cleanup);
+    std::atexit(RunExitSteps);
+  }
+  int s = static_cast<int>(stage);
+  for (int i = 0; i < exit_count[s]; ++i)
+    if (exit_steps[s][i] == step) return;
+  if (exit_count[s] < kMaxSteps) exit_steps[s][exit_count[s]++] = step;
+}
+
+void AtSignal(void (*step)()) {
+  for (int i = 0; i < signal_count; ++i)
+    if (signal_steps[i] == step) return;
+  if (signal_count == 0) InstallHandlers();
+  if (signal_count < kMaxSteps) {
+    signal_steps[signal_count] = step;
+    signal_count = signal_count + 1;
   }
 }
 
-void Exit(int status) {
-  EnsureCleanup();
-  std::exit(status);
+bool IgnoredAtStart(int sig) {
+  ReadDispositions();
+  return sig > 0 && sig < NSIG && ignored[sig];
 }
+
+void RunSignalSteps() {
+  for (int i = signal_count - 1; i >= 0; --i) signal_steps[i]();
+}
+
+void Exit(int status) { std::exit(status); }
 
 }  // namespace process

@@ -1,15 +1,38 @@
-// How a program ends. Every way out runs the same short path: the text
-// files still open are written out and closed, the terminal is given back,
-// standard output is flushed, and the process exits with its status.
+// How a program ends. Every way out runs the same short path, and the
+// modules that hold state hand it their part of that path; this module
+// calls nothing above it.
+//
+//   normal end (Exit, return from main): the steps registered with AtExit,
+//     by stage: files written out and closed, then the display given back,
+//     then standard output flushed; then the process exits with its status.
+//   a fatal signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals):
+//     the steps registered with AtSignal, newest first, then the process
+//     dies of the same signal. A signal that was ignored when the program
+//     started stays ignored: no handler is ever installed for it.
 #pragma once
 
 namespace process {
 
-// Registers the path above with atexit, once; every platform module that
-// holds state calls it before it holds any.
-void EnsureCleanup();
+enum class Stage { kFiles, kDisplay, kOutput };
 
-// Ends the program with the status, through that path.
+// Adds a step of the normal way out; the steps of one stage run in the
+// order they were added. Registering the same step twice runs it once.
+void AtExit(Stage stage, void (*step)());
+
+// Adds a step that a fatal signal runs. It must be async-signal-safe and
+// must not return early on a second call. Installs the signal handlers on
+// the first call.
+void AtSignal(void (*step)());
+
+// True when sig was ignored (SIG_IGN) when the program started: such a
+// signal is left alone.
+bool IgnoredAtStart(int sig);
+
+// Runs the AtSignal steps now, as a fatal signal would (for a handler of
+// another module, e.g. one that must give the terminal back).
+void RunSignalSteps();
+
+// Ends the program with the status, through the normal path.
 [[noreturn]] void Exit(int status);
 
 }  // namespace process

@@ -38,6 +38,8 @@ namespace {
 
 FILE files[kMaxOpenFiles];
 
+void CloseAllAtExit() { fcloseall(); }
+
 bool Flush(FILE* f) {
   int done = 0;
   while (done < f->pos) {
@@ -129,7 +131,7 @@ FILE* fopen(const char* name, const char* mode) {
     errno = EMFILE;
     return nullptr;
   }
-  process::EnsureCleanup();
+  process::AtExit(process::Stage::kFiles, CloseAllAtExit);
   int fd = writing ? OpenForWriting(name) : OpenForReading(name);
   if (fd < 0) return nullptr;
   f->fd = fd;

@@ -12,7 +12,10 @@
 // its archive.
 namespace process {
 
-void EnsureCleanup() {}
+void AtExit(Stage, void (*)()) {}
+void AtSignal(void (*)()) {}
+bool IgnoredAtStart(int) { return false; }
+void RunSignalSteps() {}
 
 void Exit(int status) { throw fuzz::Exited{status}; }
 
