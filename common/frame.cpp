@@ -1,22 +1,20 @@
 #include "frame.h"
 
 #include "conio.h"
-#include "process.h"
-#include "stdstream.h"
-#include "textfile.h"
+#include "settings.h"
 
 void TextColor(int Col, int Bk) {
   textcolor(Col);
   textbackground(Bk);
 }
 
-void Error(std::int16_t Code) {
-  cprintf("\r\n Returned: %d:\r\n %s!\r\n Press ENTER...", Code, MsgText(Code));
-  dos::fflush_stdin();
-  getch();
-  dos::fcloseall();
-  window(1, 1, 80, 25);
-  if (ResetColours) TextColor(LIGHTGRAY, BLACK);
+void Logo() {
   clrscr();
-  process::Exit(Code);
+  gotoxy(1, 25);
+  TextColor(BLACK, LIGHTGRAY);
+  // 79 columns: writing the 80th cell of the bottom row would scroll the screen.
+  cprintf("%79s\r", ProgramSettings().StatusText);
+  window(3, 3, 78, 23);
+  TextColor(YELLOW, BLUE);
+  clrscr();
 }

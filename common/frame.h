@@ -5,19 +5,13 @@
 
 #include <cstdint>
 
-#include "messages.h"
-
-// Each framed program defines these under these names: the text of its
-// status bar (at most 79 characters; only programs that call Logo use
-// it), and whether Error leaves the screen light grey on black.
-extern const char* const StatusText;
-extern const bool ResetColours;
-
 void TextColor(int Col, int Bk);
-// Clears the screen, draws the status bar and leaves the work area, in
-// yellow on blue, as the active window.
+// Clears the screen, draws the status bar with the program's status text
+// (settings.h) and leaves the work area, in yellow on blue, as the active
+// window.
 void Logo();
 // Shows "\r\n Returned: <code>:\r\n <message>!\r\n Press ENTER..." in the
 // active window, waits for a key, closes every open file, clears the whole
-// screen and ends the program with Code as its exit status.
+// screen (in light grey on black unless the program's settings say not to
+// reset the colours) and ends the program with Code as its exit status.
 [[noreturn]] void Error(std::int16_t Code);

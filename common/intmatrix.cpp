@@ -1,14 +1,6 @@
 #include "intmatrix.h"
 
-#include "process.h"
 #include "stdstream.h"
-
-void Error(std::int16_t Code) {
-  dos::printf("\n %s!\n Press a key...", MsgText(Code));
-  dos::fflush_stdin();
-  dos::getchar();
-  process::Exit(Code);
-}
 
 namespace {
 

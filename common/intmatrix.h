@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "messages.h"
 #include "textfile.h"
 
 // Shows "\n <message>!\n Press a key...", waits for one character of

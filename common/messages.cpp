@@ -1,6 +1,7 @@
 #include "messages.h"
 
 const char* MsgText(std::int16_t Code) {
-  if (Code < 0 || Code >= MsgCount) return "Unknown error";
-  return Msg[Code];
+  const Settings& s = ProgramSettings();
+  if (Code < 0 || Code >= s.MsgCount) return "Unknown error";
+  return s.Msg[Code];
 }

@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
   // The working source grows in place, so Str1 has the search's room.
   char Str1[STRSIZE] = "";
   char Str2[kLineSize] = "";
+  UseSettings(TextfixSettings);
   Logo();
   if (argc < 2) Error(1);
   if (argv[1][0] == '/' || argv[1][0] == '?') Error(1);

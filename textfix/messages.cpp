@@ -1,5 +1,7 @@
 #include "cp866.h"
-#include "frame.h"
+#include "processor.h"
+
+namespace {
 
 const char* const Msg[] = {
     "ОК"_866,
@@ -8,6 +10,8 @@ const char* const Msg[] = {
     "Can't read 2 string from this file",
     "Target string not reached",
 };
-const std::int16_t MsgCount = sizeof Msg / sizeof Msg[0];
 
-const bool ResetColours = true;
+}  // namespace
+
+const Settings TextfixSettings = {
+    .Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0], .StatusText = StatusText};

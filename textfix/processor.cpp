@@ -9,12 +9,6 @@
 #include "frame.h"
 #include "textline.h"
 
-// TEXTFIX_NO_OUTPUT builds the search without its console output, as the
-// reference the output's cost is measured against.
-#ifdef TEXTFIX_NO_OUTPUT
-#define cprintf(...) ((void)0)
-#endif
-
 namespace {
 
 // The edit an edit pass applies: the last trial that improved, which is

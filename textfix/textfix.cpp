@@ -1,10 +1,9 @@
 // textfix: the position measure (position.cpp), under which every edit
 // pass improves, so the search needs no bound.
 #include "cp866.h"
-#include "frame.h"
 #include "processor.h"
 
-const char* const StatusText = "String Processor. Needs DOS mode for normal working";
+const char StatusText[] = "String Processor. Needs DOS mode for normal working";
 const char* const ResultName = "textfix.txt";
 const char* const ClosingLine = "\r\n Результаты в файле textfix.txt!"_866;
 const char* const DelFormat = "DEL %d";

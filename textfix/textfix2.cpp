@@ -1,10 +1,9 @@
 // textfix2: the shift measure (shift.cpp), a bound on the edit passes,
 // and a chosen DEL written with three trailing blanks.
 #include "cp866.h"
-#include "frame.h"
 #include "processor.h"
 
-const char* const StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working";
+const char StatusText[] = "String Processor. Needs DOS mode with cyrillic symbols for normal working";
 const char* const ResultName = "txtfix.txt";
 const char* const ClosingLine = "\r\n Результаты в файле txtfix.txt!"_866;
 const char* const DelFormat = "DEL %d   ";

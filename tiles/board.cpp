@@ -13,17 +13,13 @@ void PrintIntMatrix(dos::FILE* f, std::int16_t Rows, std::int16_t Cols) {
   PrintMatrix(f, &a[0][0], 3, Rows, Cols);
 }
 
-// TILES_NO_DISPLAY builds the search without its display, as the reference
-// the display's cost is measured against.
 void WriteArray() {
-#ifndef TILES_NO_DISPLAY
   clrscr();
   for (int i = 0; i < 3; i++) {
     cprintf("\r\n");
     for (int j = 0; j < 3; j++) cprintf("%d ", a[i][j]);
   }
   delay(10);
-#endif
 }
 
 int Ok() {

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+#include "settings.h"
 #include "textfile.h"
 
 constexpr int SIZE = 10000;  // move-log entries
+
+// The message table, handed over first thing in main.
+extern const Settings TilesSettings;
 
 // Way[k][0] is the tile moved, Way[k][1] the cell it left, oldest first.
 extern std::int16_t Way[SIZE][2];

@@ -5,6 +5,7 @@
 #include "intmatrix.h"
 
 int main(int argc, char* argv[]) {
+  UseSettings(TilesSettings);
   if (argc != 2) Error(1);
   f = dos::fopen(argv[1], "rt");
   if (f == nullptr) Error(2);

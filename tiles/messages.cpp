@@ -1,4 +1,6 @@
-#include "messages.h"
+#include "game.h"
+
+namespace {
 
 const char* const Msg[] = {
     "OK",
@@ -9,4 +11,7 @@ const char* const Msg[] = {
     "Bad matrix size in this file",
     "There is no solution for this search deep; Increase SIZE in program",
 };
-const std::int16_t MsgCount = sizeof Msg / sizeof Msg[0];
+
+}  // namespace
+
+const Settings TilesSettings = {.Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0]};

@@ -34,6 +34,7 @@ void WriteResult() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseSettings(WordlinkSettings);
   if (argc <= 1) Error(1);
   if (argv[1][0] == '/' || argv[1][0] == '?') Error(1);
   ReadWords(argv[1]);

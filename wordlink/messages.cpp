@@ -1,5 +1,7 @@
 #include "cp866.h"
-#include "frame.h"
+#include "wordlink.h"
+
+namespace {
 
 const char* const Msg[] = {
     "ОК"_866,
@@ -9,7 +11,9 @@ const char* const Msg[] = {
     "Too many words! Increase the value MAX_WORDS in program",
     "No memory",
 };
-const std::int16_t MsgCount = sizeof Msg / sizeof Msg[0];
+
+}  // namespace
 
 // The program never draws the frame, so it ends in the colours it found.
-const bool ResetColours = false;
+const Settings WordlinkSettings = {
+    .Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0], .ResetColours = false};

@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+#include "settings.h"
 #include "textline.h"
+
+// The message table and the colour choice, handed over first thing in main.
+extern const Settings WordlinkSettings;
 
 constexpr int MAX_WORDS = 50;     // a 50th line ends the program with status 4
 constexpr int kListRows = 128;    // rows of s, entries of N and A

@@ -9,6 +9,7 @@
 #include "zerozone.h"
 
 int main(int argc, char* argv[]) {
+  UseSettings(ZerozoneSettings);
   dos::printf("%s", "\n Подсчет числа областей, состоящих из нулей"_866);
   if (argc != 2) Error(1);
   dos::FILE* f = dos::fopen(argv[1], "rt");

@@ -1,4 +1,6 @@
-#include "messages.h"
+#include "zerozone.h"
+
+namespace {
 
 const char* const Msg[] = {
     "OK",
@@ -9,4 +11,7 @@ const char* const Msg[] = {
     "Bad matrix size in this file",
     "Can't allocate a memory - decrease the value MAX_SIZE in the program",
 };
-const std::int16_t MsgCount = sizeof Msg / sizeof Msg[0];
+
+}  // namespace
+
+const Settings ZerozoneSettings = {.Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0]};

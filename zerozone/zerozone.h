@@ -5,8 +5,12 @@
 #include <cstdint>
 
 #include "intmatrix.h"
+#include "settings.h"
 
 constexpr std::int16_t MAX_SIZE = 100;
+
+// The message table, handed over first thing in main.
+extern const Settings ZerozoneSettings;
 
 // The input matrix and the labels of its zero cells (0: no label).
 extern std::int16_t a[MAX_SIZE][MAX_SIZE];

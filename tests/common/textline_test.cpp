@@ -5,13 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame.h"
 #include "temp_dir.h"
-
-const char* const Msg[] = {"ОК"_866, "Usage", "File open error"};
-const std::int16_t MsgCount = 3;
-const char* const StatusText = "test";
-const bool ResetColours = true;
 
 namespace {
 

@@ -5,15 +5,21 @@
 #include <cstring>
 
 #include "conio.h"
+#include "cp866.h"
 #include "frame.h"
+#include "settings.h"
 #include "stdstream.h"
 
+namespace {
+
 const char* const Msg[] = {"ОК"_866, "Usage", "File open error"};
-const std::int16_t MsgCount = 3;
-const char* const StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working";
-const bool ResetColours = true;
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  UseSettings({.Msg = Msg,
+               .MsgCount = sizeof Msg / sizeof Msg[0],
+               .StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working"});
   Logo();
   cprintf("%s", "дом -> мост\r\n"_866);
   cprintf("esc:\x1b[2J bel:\x07 nul-free\r\n");

@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
   static char s1[STRSIZE];
+  UseSettings(TextfixSettings);
   if (argc != 3 || std::strlen(argv[1]) > MAXLEN || std::strlen(argv[2]) >= STRSIZE) return 1;
   std::strcpy(s1, argv[1]);
   Processor(s1, argv[2]);
