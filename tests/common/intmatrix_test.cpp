@@ -124,20 +124,27 @@ TEST_F(IntMatrix, RefusesBadSizesAndDamagedItemsThroughError) {
 }
 
 TEST_F(IntMatrix, ErrorShowsTheMessageAndEndsWithItsCode) {
-  EXPECT_EXIT(
-      {
-        RedirectStdio();
-        Error(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(dir.Read("stdout"), "\n OK!\n Press a key...");
-  EXPECT_EXIT(
-      {
-        RedirectStdio();
-        Error(6);
-      },
-      ::testing::ExitedWithCode(6), "");
-  EXPECT_EQ(dir.Read("stdout"), "\n six!\n Press a key...");
+  struct Case {
+    std::int16_t code;
+    int status;
+    std::string shown;
+  } cases[] = {
+      {0, 0, "\n OK!\n Press a key..."},
+      {6, 6, "\n six!\n Press a key..."},
+      // Codes the table has no entry for.
+      {7, 7, "\n Unknown error!\n Press a key..."},
+      {-1, 255, "\n Unknown error!\n Press a key..."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          RedirectStdio();
+          Error(c.code);
+        },
+        ::testing::ExitedWithCode(c.status), "")
+        << c.code;
+    EXPECT_EQ(dir.Read("stdout"), c.shown) << c.code;
+  }
 }
 
 TEST_F(IntMatrix, WritesEachItemWithOneBlankAndEachRowAsALine) {
