@@ -11,10 +11,10 @@
 #include "textline.h"
 
 int main(int argc, char* argv[]) {
+  UseSettings(TextfixSettings);
   // The working source grows in place, so Str1 has the search's room.
   char Str1[STRSIZE] = "";
   char Str2[kLineSize] = "";
-  UseSettings(TextfixSettings);
   Logo();
   if (argc < 2) Error(1);
   if (argv[1][0] == '/' || argv[1][0] == '?') Error(1);
