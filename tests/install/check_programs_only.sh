@@ -7,7 +7,7 @@
 #
 # Usage: check_programs_only.sh BUILD_DIR
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 build=$1
 programs=(zerozone tiles wordlink2 textfix2 textfix choosek samesum)
 
@@ -42,7 +42,7 @@ fi
 want=$(printf '%s\n' "${programs[@]}" | sort)
 got=$(ls -A "$build/bin" 2>/dev/null | sort)
 if [ "$want" != "$got" ]; then
-  echo "FAIL: $build/bin holds [$(echo $got)], expected [$(echo $want)]"
+  echo "FAIL: $build/bin holds [${got//$'\n'/ }], expected [${want//$'\n'/ }]"
   exit 1
 fi
 echo "programs alone: configured and built without libvterm and GoogleTest"
