@@ -6,12 +6,16 @@
 # here their output goes through a pipe, so each program writes its plain
 # transcript, which iconv turns into UTF-8. Keys the programs wait for
 # come from standard input.
+#
+# It builds the programs alone (no tests, no benchmarks) in build/programs,
+# after installing what that needs and is missing (tools/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=build/release
+build=build/programs
 
-cmake -S . -B "$build" -G Ninja >/dev/null
+bash tools/install-deps.sh programs
+cmake -S . -B "$build" -G Ninja -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 bin=$root/$build/bin
 
@@ -45,9 +49,10 @@ run zerozone '\n' zeros.txt
 echo "result zerozone.txt:"; show < zerozone.txt
 
 heading "tiles: the 3 x 3 sliding-tile puzzle, every move shown (0 is the empty cell)"
-echo "input board (3 rows, 3 columns, then the board):"; cat "$root/samples/tiles.txt"
+cp "$root/samples/board.txt" .
+echo "input board.txt (3 rows, 3 columns, then the board):"; cat board.txt
 echo "transcript (each board as the search shows it):"
-run tiles '\n' "$root/samples/tiles.txt"
+run tiles '\n' board.txt
 echo "result tiles.txt (the final board, then the tiles moved):"; show < tiles.txt
 
 heading "wordlink2: the shortest line that lays each word over the end of the line before"
@@ -58,15 +63,15 @@ run wordlink2 '\n\n' words.txt
 echo "result wordlink.txt:"; show < wordlink.txt
 
 heading "textfix2 and textfix: turn line 1 into line 2 by greedy one-character edits"
-cp "$root/samples/textfix.txt" .
-echo "input textfix.txt (line 1 the source, line 2 the target):"; cat textfix.txt
+cp "$root/samples/pair.txt" .
+echo "input pair.txt (line 1 the source, line 2 the target):"; cat pair.txt
 echo "(each pass shows the trial edits that improved, then the string after the chosen edit;"
 echo " the Russian line says the results are in the named file)"
 echo "textfix2 (shift measure), transcript:"
-run textfix2 '\n\n' textfix.txt
+run textfix2 '\n\n' pair.txt
 echo "result txtfix.txt (source, one edit a line, target):"; show < txtfix.txt
 echo "textfix (position measure), transcript:"
-run textfix '\n\n' textfix.txt
+run textfix '\n\n' pair.txt
 echo "result textfix.txt:"; show < textfix.txt
 
 heading "samesum: two-digit numbers whose multiples by 2..9 share one digit sum"

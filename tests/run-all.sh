@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything three times and runs every test in each build: g++
-# with warnings as errors, g++ with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and clang++ with warnings as errors.
+# Installs what the tests need and is missing (tools/install-deps.sh),
+# then builds everything three times and runs every test in each build:
+# g++ with warnings as errors, g++ with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and clang++ with warnings as errors. Then
+# clang-tidy, a build of the programs alone without the test libraries,
+# and the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+
+bash tools/install-deps.sh tests
 
 for variant in release sanitize clang; do
   dir=build/$variant
@@ -22,3 +27,9 @@ done
 
 echo "== clang-tidy"
 bash tests/tidy.sh build/clang
+
+echo "== programs alone"
+bash tests/install/check_programs_only.sh build/programs-only
+
+echo "== packages"
+bash tests/install/check_package.sh build/release
