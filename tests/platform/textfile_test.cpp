@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <sys/wait.h>
+
+#include "process.h"
 #include "temp_dir.h"
 
 namespace {
@@ -238,6 +242,35 @@ TEST_F(TextFile, WhatIsNoRegularFileIsWrittenInPlaceOrRefused) {
   EXPECT_EQ(w.err, EISDIR);
   EXPECT_EQ(WriteNew("").err, ENOENT);
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"fifo"});
+}
+
+// A child stops with its file half written and is killed: the older file
+// stays and the temporary file goes with the child.
+TEST_F(TextFile, AFatalSignalRemovesTheTemporaryFile) {
+  if (process::IgnoredAtStart(SIGTERM)) GTEST_SKIP() << "SIGTERM was ignored when the tests started";
+  dir.Write("out.txt", "old\r\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
+    if (f != nullptr) dos::fputs(std::string(50000, 'x').c_str(), f);
+    char c = f != nullptr ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) == 1) ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(c, 'y');
+  EXPECT_EQ(Names(dir.path()).size(), 2u) << "the temporary file is there";
+  ::kill(pid, SIGTERM);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << "the child dies of the signal";
+  EXPECT_EQ(dir.Read("out.txt"), "old\r\n");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.txt"});
 }
 
 TEST_F(TextFile, AFailedReplacementLeavesTheOlderFile) {
