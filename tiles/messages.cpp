@@ -7,6 +7,6 @@ const char* const Msg[] = {
     "Read error",
     "This file does not contain a game matrix",
     "Bad matrix size in this file",
-    "There is no solution for this search deep; Increase SIZE in program",
+    "There is no solution for this search deep; Increase SIZE in program!",
 };
 const std::int16_t MsgCount = sizeof Msg / sizeof Msg[0];

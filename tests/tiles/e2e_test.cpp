@@ -14,7 +14,7 @@ namespace {
 const std::string kPrompt = "!\n Press a key...";
 const std::string kSolved = "\n See the TILES.TXT\n OK" + kPrompt;
 const std::string kNoSolution =
-    "\n There is no solution for this search deep; Increase SIZE in program" + kPrompt;
+    "\n There is no solution for this search deep; Increase SIZE in program!" + kPrompt;
 const std::string kNotGame = "\n This file does not contain a game matrix" + kPrompt;
 const std::string kBadSize = "\n Bad matrix size in this file" + kPrompt;
 const std::string kReadError = "\n Read error" + kPrompt;
