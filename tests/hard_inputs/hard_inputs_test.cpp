@@ -290,8 +290,16 @@ TEST(ResultFile, EveryStateOfItsName) {
       dir.Write("in.txt", p->input);
       ::chmod(dir.Path("in.txt").c_str(), 0644);
       s.prepare(dir, p->result);
-      RunResult r = RunProgram(p->name, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 20,
-                                         .as_nobody = s.as_nobody});
+      // A run as nobody needs a program nobody may reach, wherever the build is.
+      TempDir bin;
+      std::string program = ProgramPath(p->name);
+      if (s.as_nobody) {
+        ::chmod(bin.path().c_str(), 0755);
+        fs::copy_file(program, bin.Path(p->name));
+        program = bin.Path(p->name);
+      }
+      RunResult r = RunPath(program, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 20,
+                                      .as_nobody = s.as_nobody});
       ASSERT_FALSE(r.timed_out);
       EXPECT_EQ(r.status, s.status) << "signal " << r.signal;
       std::string want = (s.refused && p->opens_first ? p->start : working) + (s.status == 0 ? p->done : p->open_error);
