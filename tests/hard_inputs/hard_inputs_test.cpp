@@ -36,43 +36,52 @@ std::string Bar(const std::string& status) { return std::string(79 - status.size
 
 struct Program {
   const char* name;
-  const char* result;     // its result file
-  const char* ok;         // its success text as Error shows it
-  std::string start;      // what it shows before it reads its input
-  std::string open_error; // its closing message for status 2
-  std::string read_error; // its closing message for status 3
-  std::string input;      // a problem it solves
-  std::string output;     // the result file for it
-  std::optional<std::string> working;  // the console between start and the result; none: as a
-                                       // successful run shows it (the program's own table checks it)
-  std::string done;       // the console once the result is in place
+  const char* result;      // its result file
+  const char* ok;          // its success text as Error shows it
+  std::string start;       // what it shows before it reads its input
+  std::string open_error;  // its closing message for status 2
+  std::string input;       // a problem it solves
+  std::string output;      // the result file for it
+  // The console between start and the result; none: as a successful run
+  // shows it (the program's own table checks that).
+  std::optional<std::string> working;
+  std::string done;          // the console once the result is in place
   bool opens_first = false;  // the result is opened before the work is shown
 };
 
-const std::string kScript = "abc\r\nDEL 1\r\nINS 2 b\r\nacb\r\n";
+const std::string kOpenError = Shown("Can't open this file");
+const std::string kFileOpenError = Closing(2, "File open error");
 const std::string kScriptShown = "abc -> acb\r\n\r DEL 1  (ac)\n\r INS 2 b\n";
 
-const Program kZerozone{"zerozone", "zerozone.txt", "OK", "\n Подсчет числа областей, состоящих из нулей"_866,
-                        Shown("Can't open this file"), Shown("Read error"), "2 2 0 1 1 0",
-                        "0 1 \r\n1 0 \r\n\r\n 1 областей, состоящих из нулей"_866, "", "\n See the ZEROZONE.TXT"};
-const Program kTiles{"tiles", "tiles.txt", "OK!", "", Shown("Can't open this file"), Shown("Read error"),
-                     "3 3 1 2 3 4 5 6 7 0 8",
-                     "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n\r\n 7\r\n 4\r\n 5\r\n 2\r\n 3\r\n 6\r\n 2\r\n 3\r\n 6\r\n 2\r\n 3"
-                     "\r\n 6\r\n 2\r\n 3\r\n 6\r\n 5\r\n 4\r\n 7\r\n 8",
-                     std::nullopt, "\n See the TILES.TXT" + Shown("OK")};
-const Program kWordlink{"wordlink2", "wordlink.txt", "\x8E\x8A!", "", Closing(2, "File open error"),
-                        Closing(3, "Can't read string from this file"), "ab\nbc\ncd", "abcd",
-                        "\r\nabcd\r\nbcabcd\r\ncdabc",
-                        "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866)};
-const Program kTextfix2{"textfix2", "txtfix.txt", "\x8E\x8A!",
-                        Bar("String Processor. Needs DOS mode with cyrillic symbols for normal working"),
-                        Closing(2, "File open error"), Closing(3, "Can't read 2 string from this file"),
-                        "abc\nacb\n", "abc\r\nDEL 1   \r\nINS 2 b\r\nacb\r\n", kScriptShown,
-                        "\r\n Результаты в файле txtfix.txt!"_866 + Closing(0, "ОК"_866), true};
-const Program kTextfix{"textfix", "textfix.txt", "\x8E\x8A!", Bar("String Processor. Needs DOS mode for normal working"),
-                       Closing(2, "File open error"), Closing(3, "Can't read 2 string from this file"),
-                       "abc\nacb\n", kScript, kScriptShown,
-                       "\r\n Результаты в файле textfix.txt!"_866 + Closing(0, "ОК"_866), true};
+const Program kZerozone{
+    .name = "zerozone", .result = "zerozone.txt", .ok = "OK",
+    .start = "\n Подсчет числа областей, состоящих из нулей"_866, .open_error = kOpenError,
+    .input = "2 2 0 1 1 0", .output = "0 1 \r\n1 0 \r\n\r\n 1 областей, состоящих из нулей"_866,
+    .working = "", .done = "\n See the ZEROZONE.TXT"};
+const Program kTiles{
+    .name = "tiles", .result = "tiles.txt", .ok = "OK!", .start = "", .open_error = kOpenError,
+    .input = "3 3 1 2 3 4 5 6 7 0 8",
+    .output = "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n"
+              "\r\n 7\r\n 4\r\n 5\r\n 2\r\n 3\r\n 6\r\n 2\r\n 3\r\n 6\r\n 2"
+              "\r\n 3\r\n 6\r\n 2\r\n 3\r\n 6\r\n 5\r\n 4\r\n 7\r\n 8",
+    .working = std::nullopt, .done = "\n See the TILES.TXT" + Shown("OK")};
+const Program kWordlink{
+    .name = "wordlink2", .result = "wordlink.txt", .ok = "\x8E\x8A!", .start = "",
+    .open_error = kFileOpenError, .input = "ab\nbc\ncd", .output = "abcd",
+    .working = "\r\nabcd\r\nbcabcd\r\ncdabc",
+    .done = "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866)};
+const Program kTextfix2{
+    .name = "textfix2", .result = "txtfix.txt", .ok = "\x8E\x8A!",
+    .start = Bar("String Processor. Needs DOS mode with cyrillic symbols for normal working"),
+    .open_error = kFileOpenError, .input = "abc\nacb\n",
+    .output = "abc\r\nDEL 1   \r\nINS 2 b\r\nacb\r\n", .working = kScriptShown,
+    .done = "\r\n Результаты в файле txtfix.txt!"_866 + Closing(0, "ОК"_866), .opens_first = true};
+const Program kTextfix{
+    .name = "textfix", .result = "textfix.txt", .ok = "\x8E\x8A!",
+    .start = Bar("String Processor. Needs DOS mode for normal working"),
+    .open_error = kFileOpenError, .input = "abc\nacb\n",
+    .output = "abc\r\nDEL 1\r\nINS 2 b\r\nacb\r\n", .working = kScriptShown,
+    .done = "\r\n Результаты в файле textfix.txt!"_866 + Closing(0, "ОК"_866), .opens_first = true};
 
 const Program* const kFilePrograms[] = {&kZerozone, &kTiles, &kWordlink, &kTextfix2, &kTextfix};
 
@@ -111,7 +120,8 @@ std::vector<Case> Cases() {
   for (const Program* p : {&kZerozone, &kTiles})
     c.insert(c.end(), {
         // A regular file whose first read fails (EIO): address 0 of the program.
-        {"a read error", p, "", 3, kMatrixRead, Input::kUnreadable, p->start + p->read_error},
+        {"a read error", p, "", 3, kMatrixRead, Input::kUnreadable,
+         p->start + Shown("Read error")},
         {"NUL and high bytes", p, Binary(), 5, kMatrixSize},
         {"only CR bytes", p, std::string(100, '\r'), 5, kMatrixSize},
         {"Ctrl-Z in the middle", p, "3 3\r\n1 2 3\r\n\x1A 4 5 6 7 8 0\r\n", 3, kMatrixRead},
@@ -258,7 +268,8 @@ const NameState kNameStates[] = {
      },
      2, [](const TempDir& dir, const Program& p) { EXPECT_TRUE(fs::is_fifo(dir.Path(p.result))); }, false,
      true},
-    {"a directory", [](const TempDir& dir, const std::string& result) { fs::create_directory(dir.Path(result)); },
+    {"a directory",
+     [](const TempDir& dir, const std::string& result) { fs::create_directory(dir.Path(result)); },
      2,
      [](const TempDir& dir, const Program& p) {
        EXPECT_TRUE(fs::is_directory(dir.Path(p.result)));
@@ -302,7 +313,8 @@ TEST(ResultFile, EveryStateOfItsName) {
                                       .as_nobody = s.as_nobody});
       ASSERT_FALSE(r.timed_out);
       EXPECT_EQ(r.status, s.status) << "signal " << r.signal;
-      std::string want = (s.refused && p->opens_first ? p->start : working) + (s.status == 0 ? p->done : p->open_error);
+      std::string before = s.refused && p->opens_first ? p->start : working;
+      std::string want = before + (s.status == 0 ? p->done : p->open_error);
       EXPECT_EQ(r.out, want) << "got:  " << Hex(r.out) << "\nwant: " << Hex(want);
       EXPECT_EQ(r.err, "");
       s.check(dir, *p);
@@ -358,7 +370,8 @@ TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
     EXPECT_EQ(r.status, 2) << "signal " << r.signal;
     EXPECT_EQ(r.out, working + p->open_error) << Hex(r.out);
     EXPECT_EQ(dir.Read("fs/" + std::string(p->result)), older) << "byte for byte";
-    EXPECT_EQ(Names(dir.Path("fs")), (std::set<std::string>{"filler", p->result})) << "no temporary file is left";
+    EXPECT_EQ(Names(dir.Path("fs")), (std::set<std::string>{"filler", p->result}))
+        << "no temporary file is left";
   }
 }
 
@@ -445,9 +458,10 @@ TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
       {"samesum", "\"$0\" >/dev/full", 2, "", "samesum: standard output: No space left on device\n"},
       {"samesum", "\"$0\" >&-", 2, "", "samesum: standard output: Bad file descriptor\n"},
       // All of it went into the pipe before head left: nothing was lost.
-      {"samesum", "set -o pipefail; \"$0\" | head -c 50", 0, "\n 18\t(36 54 72 90 108 126 144 162 )\n 45\t(90 135 18",
-       ""},
-      {"choosek", "printf '4\\n2\\n' | \"$0\" >/dev/full", 2, "", "choosek: standard output: No space left on device\n"},
+      {"samesum", "set -o pipefail; \"$0\" | head -c 50", 0,
+       "\n 18\t(36 54 72 90 108 126 144 162 )\n 45\t(90 135 18", ""},
+      {"choosek", "printf '4\\n2\\n' | \"$0\" >/dev/full", 2, "",
+       "choosek: standard output: No space left on device\n"},
       {"choosek", "printf '4\\n2\\n' | \"$0\" >&-", 2, "", "choosek: standard output: Bad file descriptor\n"},
       // The whole run prints some 40 million lines and ends with 0; the
       // reader's leaving ends it at the next write, quietly.
@@ -456,7 +470,8 @@ TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + ": " + c.command);
-    RunResult r = RunPath("/bin/bash", {.args = {"-c", c.command, ProgramPath(c.program)}, .timeout_seconds = 120});
+    RunResult r =
+        RunPath("/bin/bash", {.args = {"-c", c.command, ProgramPath(c.program)}, .timeout_seconds = 120});
     ASSERT_FALSE(r.timed_out) << "the run did not end";
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out) << Hex(r.out);
