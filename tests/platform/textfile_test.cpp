@@ -221,7 +221,9 @@ TEST_F(TextFile, ALinkLeadsTheWriteToTheFileItNames) {
 
 TEST_F(TextFile, WhatIsNoRegularFileIsWrittenInPlaceOrRefused) {
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  ::alarm(10);  // an open that waits for a reader ends the test, not hangs it
   Written w = WriteNew(path("fifo"));
+  ::alarm(0);
   EXPECT_FALSE(w.opened) << "no reader: refused at once, never a wait";
   EXPECT_EQ(w.err, ENXIO);
 
