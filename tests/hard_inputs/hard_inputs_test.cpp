@@ -195,6 +195,8 @@ TEST(HardInputs, NoFileBreaksAProgram) {
       EXPECT_EQ(r.out, *c.console) << "got:  " << Hex(r.out) << "\nwant: " << Hex(*c.console);
     }
     EXPECT_EQ(Snapshot(dir, c.program->result), before);
+    // Every failure here comes before the result is made.
+    EXPECT_EQ(dir.Exists(c.program->result), c.status == 0);
   }
 }
 
