@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "combination.h"
+#include "console_out.h"
 #include "cp866.h"
 #include "stdstream.h"
 
@@ -55,6 +56,7 @@ bool AskK(std::int16_t m, std::int16_t* k) {
 }  // namespace
 
 int main() {
+  console_out::OutputIsResult("choosek");
   dos::printf("%s", "\n Число сочетаний из m элеметов по k без повторений;"_866);
   std::int16_t m, k;
   if (!AskM(&m) || !AskK(m, &k)) {

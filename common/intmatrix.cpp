@@ -18,6 +18,8 @@ void ReadMatrix(dos::FILE* f, std::int16_t* a, std::int16_t Stride, std::int16_t
                 std::int16_t& Cols, std::int16_t MinSize, std::int16_t MaxSize) {
   Rows = ReadSize(f);
   Cols = ReadSize(f);
+  // A size the file could not give is no bad size.
+  if (dos::ferror(f)) Error(3);
   if (Rows < MinSize || Rows > MaxSize || Cols < MinSize || Cols > MaxSize) Error(5);
   for (int i = 0; i < Rows; i++)
     for (int j = 0; j < Cols; j++) {

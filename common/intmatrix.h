@@ -15,8 +15,9 @@
 
 // Reads Rows and Cols, refuses sizes outside MinSize..MaxSize with
 // Error(5) before any item is read, then reads Rows x Cols items into a
-// (Stride items a row). A missing or unreadable item, or one beyond the
-// 16-bit range, ends the program with Error(3).
+// (Stride items a row). A read error (the stream's error indicator) while
+// reading the sizes, and a missing or unreadable item, or one beyond the
+// 16-bit range, end the program with Error(3).
 void ReadMatrix(dos::FILE* f, std::int16_t* a, std::int16_t Stride, std::int16_t& Rows,
                 std::int16_t& Cols, std::int16_t MinSize, std::int16_t MaxSize);
 

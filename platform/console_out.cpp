@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -18,6 +19,21 @@ std::size_t used = 0;
 int terminal = -1;  // unknown until first asked
 
 bool closed = false;  // the reader went away: the rest is dropped
+const char* result_of = nullptr;  // the program whose result this output is
+bool exiting = false;             // the exit path is flushing
+
+// The result is lost: say why (unless its reader left) and end the run.
+[[noreturn]] void Lost(int err) {
+  if (err != EPIPE) {
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "%s: standard output: %s\n", result_of, std::strerror(err));
+    if (n > static_cast<int>(sizeof line) - 1) n = sizeof line - 1;
+    while (n > 0 && ::write(2, line, static_cast<std::size_t>(n)) < 0 && errno == EINTR) {
+    }
+  }
+  if (exiting) ::_exit(kOutputLost);  // the other exit steps have run
+  process::Exit(kOutputLost);
+}
 
 void Drain() {
   std::size_t done = 0;
@@ -25,12 +41,20 @@ void Drain() {
     ssize_t n = ::write(1, buf + done, used - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {  // a closed pipe or a full disk: nothing more to show
+      int err = n < 0 ? errno : EIO;
       closed = true;
+      used = 0;
+      if (result_of != nullptr) Lost(err);
       break;
     }
     done += static_cast<std::size_t>(n);
   }
   used = 0;
+}
+
+void FlushAtExit() {
+  exiting = true;
+  Drain();
 }
 
 void Append(const char* s, std::size_t n) {
@@ -49,6 +73,8 @@ void Append(const char* s, std::size_t n) {
 
 }  // namespace
 
+void OutputIsResult(const char* program) { result_of = program; }
+
 bool IsTerminal() {
   if (terminal < 0) terminal = ::isatty(1) ? 1 : 0;
   return terminal == 1;
@@ -58,9 +84,10 @@ void Write(const char* s, std::size_t n) {
   static bool started = false;
   if (!started) {
     started = true;
-    process::AtExit(process::Stage::kOutput, Flush);
-    // A reader that stops early (| head) must not kill the run before its
-    // result file is written: the transcript is only shown, never the result.
+    process::AtExit(process::Stage::kOutput, FlushAtExit);
+    // A reader that stops early (| head) must not kill the run by a signal:
+    // a transcript is only shown, the result file is still to be written;
+    // where the output is the result, Drain ends the run with its status.
     std::signal(SIGPIPE, SIG_IGN);
   }
   if (!IsTerminal()) {

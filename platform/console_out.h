@@ -10,6 +10,15 @@
 
 namespace console_out {
 
+// For a program whose standard output is its whole result: from now on a
+// write that fails ends the run at once with kOutputLost, after one line on
+// standard error naming the cause ("<program>: standard output: No space
+// left on device"); a reader that has gone away (EPIPE) ends it the same
+// way without a word. Otherwise a failed write only ends the transcript:
+// the rest of it is dropped and the run goes on.
+void OutputIsResult(const char* program);
+constexpr int kOutputLost = 2;
+
 bool IsTerminal();
 void Write(const char* s, std::size_t n);
 // Writes out what is buffered (a terminal is never left behind).

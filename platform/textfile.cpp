@@ -1,6 +1,8 @@
 #include "textfile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +17,9 @@ namespace dos {
 
 namespace {
 
-constexpr int kBufSize = 8192;
+constexpr int kTransferSize = 8192;  // bytes moved by one read or write call
+constexpr int kPathSize = 4096;      // the longest path, NUL included
+constexpr int kMaxLinks = 40;        // symbolic links followed, as the kernel does
 constexpr unsigned char kCtrlZ = 0x1A;
 
 }  // namespace
@@ -23,22 +27,40 @@ constexpr unsigned char kCtrlZ = 0x1A;
 struct FILE {
   int fd = -1;
   bool writing = false;
-  bool binary = false;  // "b" in the mode: bytes as stored, no translation
-  bool eof = false;     // a read found no more data
-  bool error = false;   // a read or write failed
-  bool ended = false;   // Ctrl-Z seen, or the file's end reached
-  unsigned char buf[kBufSize];
-  int pos = 0;          // next byte to read / bytes waiting to be written
-  int len = 0;          // bytes in buf (reading)
-  int unread[2];        // characters given back by fscanint
+  bool binary = false;     // "b" in the mode: bytes as stored, no translation
+  bool eof = false;        // a read found no more data
+  bool error = false;      // a read or write failed
+  bool ended = false;      // Ctrl-Z seen, or the file's end reached
+  bool replacing = false;  // fd is a temporary file that fclose renames over target
+  unsigned char buf[kTransferSize];
+  int pos = 0;             // next byte to read / bytes waiting to be written
+  int len = 0;             // bytes in buf (reading)
+  int unread[2];           // characters given back by fscanint
   int nunread = 0;
+  char target[kPathSize];  // the file a replacing write puts in place
+  char temp[kPathSize];    // its temporary file
 };
 
 namespace {
 
 FILE files[kMaxOpenFiles];
+// Set while files[i].temp names a temporary file of ours: the one thing a
+// fatal signal must undo. Read in a signal handler, so plain flags.
+volatile sig_atomic_t pending[kMaxOpenFiles];
 
 void CloseAllAtExit() { fcloseall(); }
+
+// The fatal-signal step: every temporary file goes, the older files stay.
+void RemoveTemporaries() {
+  for (int i = 0; i < kMaxOpenFiles; ++i)
+    if (pending[i]) ::unlink(files[i].temp);
+}
+
+void SetPending(const FILE* f, bool on) {
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // temp is whole before the flag says so
+  pending[f - files] = on ? 1 : 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
 bool Flush(FILE* f) {
   int done = 0;
@@ -61,7 +83,7 @@ int RawGet(FILE* f) {
   if (f->pos == f->len) {
     if (f->ended) return EOF;
     ssize_t n;
-    do n = ::read(f->fd, f->buf, kBufSize);
+    do n = ::read(f->fd, f->buf, kTransferSize);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
       f->error = true;
@@ -93,6 +115,15 @@ int TextGet(FILE* f) {
   }
 }
 
+bool Copy(char* to, const char* from) {
+  std::size_t n = std::strlen(from);
+  if (n >= kPathSize) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memcpy(to, from, n + 1);
+  return true;
+}
 
 // Opens name for reading only if it is a regular file. O_NONBLOCK keeps a
 // FIFO from blocking the open; it is dropped again for the reads.
@@ -109,8 +140,99 @@ int OpenForReading(const char* name) {
   return fd;
 }
 
-int OpenForWriting(const char* name) {
-  return ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+// A FIFO or a device is written where it is. O_NONBLOCK makes the open of a
+// FIFO that nobody reads fail at once (ENXIO) instead of waiting for a
+// reader; the writes then block as usual.
+int OpenInPlace(const char* name) {
+  int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// The file that writing to name replaces: name with its symbolic links
+// followed to the end, each relative link read from its link's directory.
+// The last one need not exist.
+bool FollowLinks(const char* name, char* target) {
+  if (!Copy(target, name)) return false;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    char link[kPathSize];
+    ssize_t n = ::readlink(target, link, sizeof link - 1);
+    if (n < 0) return errno == EINVAL || errno == ENOENT;  // not a link, or nothing there
+    link[n] = '\0';
+    const char* slash = std::strrchr(target, '/');
+    std::size_t dir = link[0] == '/' || slash == nullptr ? 0 : static_cast<std::size_t>(slash - target) + 1;
+    if (dir + static_cast<std::size_t>(n) >= kPathSize) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::memcpy(target + dir, link, static_cast<std::size_t>(n) + 1);
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Creates f->temp beside f->target with the given mode bits (or 0666 less
+// the umask when mode is negative) and marks it for removal on a signal.
+int OpenTemporary(FILE* f, int mode) {
+  static unsigned serial = 0;
+  const char* slash = std::strrchr(f->target, '/');
+  int dir = slash == nullptr ? 0 : static_cast<int>(slash - f->target) + 1;
+  process::AtSignal(RemoveTemporaries);
+  for (int tries = 0; tries < 100; ++tries) {
+    int n = std::snprintf(f->temp, sizeof f->temp, "%.*s.%.200s.%d.%u", dir, f->target, f->target + dir,
+                          static_cast<int>(::getpid()), serial++);
+    if (n < 0 || n >= kPathSize) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    SetPending(f, true);
+    int fd = ::open(f->temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) {
+      if (mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) return fd;
+      int err = errno;
+      ::close(fd);
+      ::unlink(f->temp);
+      errno = err;
+    }
+    SetPending(f, false);
+    if (fd >= 0 || errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+int OpenForWriting(FILE* f, const char* name) {
+  if (name[0] == '\0') {
+    errno = ENOENT;
+    return -1;
+  }
+  struct stat st;
+  int mode = -1;
+  if (::stat(name, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return -1;
+    }
+    // Through the name itself, so that links the kernel makes up
+    // (/dev/stdout, /proc/self/fd/N) reach their pipe or terminal.
+    if (!S_ISREG(st.st_mode)) return OpenInPlace(name);
+    if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return -1;
+    mode = static_cast<int>(st.st_mode & 07777);
+  } else if (errno != ENOENT) {
+    return -1;
+  }
+  if (!FollowLinks(name, f->target)) return -1;
+  int fd = OpenTemporary(f, mode);
+  f->replacing = fd >= 0;
+  return fd;
+}
+
+// Puts a replacing file's temporary file in place when ok, else removes it.
+bool Replace(FILE* f, bool ok) {
+  if (ok && ::rename(f->temp, f->target) != 0) ok = false;
+  if (!ok) ::unlink(f->temp);
+  SetPending(f, false);
+  f->replacing = false;
+  return ok;
 }
 
 }  // namespace
@@ -132,7 +254,8 @@ FILE* fopen(const char* name, const char* mode) {
     return nullptr;
   }
   process::AtExit(process::Stage::kFiles, CloseAllAtExit);
-  int fd = writing ? OpenForWriting(name) : OpenForReading(name);
+  f->replacing = false;
+  int fd = writing ? OpenForWriting(f, name) : OpenForReading(name);
   if (fd < 0) return nullptr;
   f->fd = fd;
   f->writing = writing;
@@ -147,7 +270,9 @@ int fclose(FILE* f) {
   bool ok = true;
   if (f->writing) ok = Flush(f);
   if (f->error) ok = false;
+  if (f->replacing && ok && ::fsync(f->fd) != 0) ok = false;
   if (::close(f->fd) != 0) ok = false;
+  if (f->replacing) ok = Replace(f, ok);
   f->fd = -1;
   return ok ? 0 : EOF;
 }
@@ -198,15 +323,13 @@ int fscanint(FILE* f, std::int32_t* value) {
 }
 
 int fputc(int c, FILE* f) {
-  if (!f->writing) {
-    f->error = true;
-    return EOF;
-  }
+  if (!f->writing) f->error = true;
+  if (f->error) return EOF;
   if (c == '\n' && !f->binary) {
-    if (f->pos == kBufSize && !Flush(f)) return EOF;
+    if (f->pos == kTransferSize && !Flush(f)) return EOF;
     f->buf[f->pos++] = '\r';
   }
-  if (f->pos == kBufSize && !Flush(f)) return EOF;
+  if (f->pos == kTransferSize && !Flush(f)) return EOF;
   f->buf[f->pos++] = static_cast<unsigned char>(c);
   return static_cast<unsigned char>(c);
 }

@@ -1,14 +1,29 @@
 // DOS text-mode files on Unix.
 //
-// A file opened with "rt" is read as DOS did: every CR byte is dropped and a
-// Ctrl-Z byte ends the data. A file opened with "wt" stores every line feed
-// as CR LF. ("r"/"w" without "t" mean the same here: text mode is the
-// default, as it was; "rb"/"wb" read and write the bytes as stored.) The end-of-file indicator is set only by a read that
-// finds no more data, as in C stdio.
+// Mode: "r..." reads, "w..." writes; a "b" anywhere in the mode moves the
+// bytes as stored, otherwise the file is a text file: on reading every CR
+// byte is dropped and a Ctrl-Z byte ends the data, on writing every line
+// feed is stored as CR LF. The end-of-file indicator is set only by a read
+// that finds no more data, as in C stdio.
 //
-// Only regular files are opened for reading: a directory, a device or a
-// FIFO fails like a missing file. Every file still open when the process
-// ends is written out and closed (see CloseAllAtExit).
+// Reading: only a regular file opens; a directory, a device or a FIFO fails
+// like a missing file (errno ENOENT).
+//
+// Writing replaces the file whole or not at all. The bytes go to a new
+// temporary file beside it (".NAME.PID.N" in the same directory, with the
+// mode of the file it replaces, or 0666 less the umask for a new one), and
+// fclose renames that over the name only once everything has been written,
+// flushed to the disk and closed without error; on any failure, and on a
+// fatal signal, the temporary file is removed and the older file stays as
+// it was. Where the name is a symbolic link, the file it leads to is
+// replaced, in its own directory, and the link stays. A name that is not a
+// regular file: a directory fails (EISDIR); a FIFO without a reader fails
+// at once (ENXIO), never waiting for one; a FIFO with a reader and a device
+// are written in place. An existing file the user may not write fails
+// (EACCES) and stays as it was.
+//
+// Every file still open when the process ends is closed as fclose closes
+// it, so a file being written is then put in place too.
 #pragma once
 
 #include <cstdint>
@@ -20,22 +35,31 @@ struct FILE;
 
 constexpr int kMaxOpenFiles = 20;  // as many streams as DOS gave a program
 
+// NULL, with errno set, when the file cannot be opened, or when
+// kMaxOpenFiles are open (EMFILE).
 FILE* fopen(const char* name, const char* mode);
-// 0 when everything written reached the file and it closed, EOF otherwise.
+// 0 when the file was closed and, for a file being written, everything
+// written reached it (a replacing file then stands under its name); EOF
+// otherwise (an unwritten replacement is removed).
 int fclose(FILE* f);
 // Closes every file still open; EOF when any of them failed, else 0.
 int fcloseall();
 
+// The next character, or EOF at the end of the data or on a read error
+// (ferror then tells which). On a file being written: EOF, error set.
 int fgetc(FILE* f);
-// Reads at most n - 1 characters, stopping after a line feed; NULL when
-// the data had ended before any character, or on a read error.
+// Reads at most n - 1 characters, stopping after a line feed, and adds a
+// NUL. NULL when the data had ended before any character (nothing is
+// stored), or on a read error (what was read is stored, NUL ended).
 char* fgets(char* s, int n, FILE* f);
 // Reads a decimal integer as "%d" does: skips white space, takes an
 // optional sign and digits. Returns 1 and stores the value, clamped to
 // the 32-bit range; 0 when the next text is no number (it stays unread);
-// EOF when the data ends first.
+// EOF when the data ends first, or a read fails.
 int fscanint(FILE* f, std::int32_t* value);
 
+// Each returns EOF once a write has failed (the error indicator is set).
+// On a file opened for reading: EOF, error set.
 int fputc(int c, FILE* f);
 int fputs(const char* s, FILE* f);
 int fprintf(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -2,10 +2,12 @@
 // same digit sum, each listed with its multiples.
 #include <cstdint>
 
+#include "console_out.h"
 #include "digitsum.h"
 #include "stdstream.h"
 
 int main() {
+  console_out::OutputIsResult("samesum");
   for (std::int16_t i = 10; i <= 99; ++i) {
     std::int16_t s = sum(static_cast<std::int16_t>(2 * i));
     std::int16_t j = 3;

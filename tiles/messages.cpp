@@ -9,7 +9,7 @@ const char* const Msg[] = {
     "Read error",
     "This file does not contain a game matrix",
     "Bad matrix size in this file",
-    "There is no solution for this search deep; Increase SIZE in program",
+    "There is no solution for this search deep; Increase SIZE in program!",
 };
 
 }  // namespace

@@ -1,14 +1,24 @@
-// Files nobody checked, given to every program that reads one: none may
-// crash or hang, each ends with the status and message it states, and no
-// file but the program's own result file is touched.
+// What nobody checked, given to the programs: input files of every kind,
+// result names that are links, devices, FIFOs or directories, a full file
+// system, two runs at once, and standard output that fails. No program may
+// crash or hang; each ends with the status and console it states, a result
+// file is replaced whole or not at all, and nothing else is touched.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
-#include <cstdlib>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "cp866.h"
 #include "run_program.h"
@@ -18,19 +28,64 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Shown(const std::string& message) { return "\n " + message + "!\n Press a key..."; }
+std::string Closing(int code, const std::string& text) {
+  return "\r\n Returned: " + std::to_string(code) + ":\r\n " + text + "!\r\n Press ENTER...";
+}
+std::string Bar(const std::string& status) { return std::string(79 - status.size(), ' ') + status + "\r"; }
+
 struct Program {
   const char* name;
-  const char* result;  // its result file
-  const char* ok;      // its success text as Error shows it
+  const char* result;      // its result file
+  const char* ok;          // its success text as Error shows it
+  std::string start;       // what it shows before it reads its input
+  std::string open_error;  // its closing message for status 2
+  std::string input;       // a problem it solves
+  std::string output;      // the result file for it
+  // The console between start and the result; none: as a successful run
+  // shows it (the program's own table checks that).
+  std::optional<std::string> working;
+  std::string done;          // the console once the result is in place
+  bool opens_first = false;  // the result is opened before the work is shown
 };
 
-const Program kZerozone{"zerozone", "zerozone.txt", "OK"};
-const Program kTiles{"tiles", "tiles.txt", "OK!"};
-const Program kWordlink{"wordlink2", "wordlink.txt", "\x8E\x8A!"};
-const Program kTextfix2{"textfix2", "txtfix.txt", "\x8E\x8A!"};
-const Program kTextfix{"textfix", "textfix.txt", "\x8E\x8A!"};
+const std::string kOpenError = Shown("Can't open this file");
+const std::string kFileOpenError = Closing(2, "File open error");
+const std::string kScriptShown = "abc -> acb\r\n\r DEL 1  (ac)\n\r INS 2 b\n";
 
-enum class Input { kFile, kDirectory };
+const Program kZerozone{
+    .name = "zerozone", .result = "zerozone.txt", .ok = "OK",
+    .start = "\n Подсчет числа областей, состоящих из нулей"_866, .open_error = kOpenError,
+    .input = "2 2 0 1 1 0", .output = "0 1 \r\n1 0 \r\n\r\n 1 областей, состоящих из нулей"_866,
+    .working = "", .done = "\n See the ZEROZONE.TXT"};
+const Program kTiles{
+    .name = "tiles", .result = "tiles.txt", .ok = "OK!", .start = "", .open_error = kOpenError,
+    .input = "3 3 1 2 3 4 5 6 7 0 8",
+    .output = "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n"
+              "\r\n 7\r\n 4\r\n 5\r\n 2\r\n 3\r\n 6\r\n 2\r\n 3\r\n 6\r\n 2"
+              "\r\n 3\r\n 6\r\n 2\r\n 3\r\n 6\r\n 5\r\n 4\r\n 7\r\n 8",
+    .working = std::nullopt, .done = "\n See the TILES.TXT" + Shown("OK")};
+const Program kWordlink{
+    .name = "wordlink2", .result = "wordlink.txt", .ok = "\x8E\x8A!", .start = "",
+    .open_error = kFileOpenError, .input = "ab\nbc\ncd", .output = "abcd",
+    .working = "\r\nabcd\r\nbcabcd\r\ncdabc",
+    .done = "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866)};
+const Program kTextfix2{
+    .name = "textfix2", .result = "txtfix.txt", .ok = "\x8E\x8A!",
+    .start = Bar("String Processor. Needs DOS mode with cyrillic symbols for normal working"),
+    .open_error = kFileOpenError, .input = "abc\nacb\n",
+    .output = "abc\r\nDEL 1   \r\nINS 2 b\r\nacb\r\n", .working = kScriptShown,
+    .done = "\r\n Результаты в файле txtfix.txt!"_866 + Closing(0, "ОК"_866), .opens_first = true};
+const Program kTextfix{
+    .name = "textfix", .result = "textfix.txt", .ok = "\x8E\x8A!",
+    .start = Bar("String Processor. Needs DOS mode for normal working"),
+    .open_error = kFileOpenError, .input = "abc\nacb\n",
+    .output = "abc\r\nDEL 1\r\nINS 2 b\r\nacb\r\n", .working = kScriptShown,
+    .done = "\r\n Результаты в файле textfix.txt!"_866 + Closing(0, "ОК"_866), .opens_first = true};
+
+const Program* const kFilePrograms[] = {&kZerozone, &kTiles, &kWordlink, &kTextfix2, &kTextfix};
+
+enum class Input { kFile, kDirectory, kUnreadable };
 
 struct Case {
   const char* what;
@@ -39,6 +94,7 @@ struct Case {
   int status;
   std::string message;  // must appear in what the program shows
   Input input = Input::kFile;
+  std::optional<std::string> console;  // the whole console, where known
 };
 
 std::string Binary() {
@@ -58,9 +114,14 @@ const std::string kTwoLines = "Can't read 2 string from this file!";
 
 std::vector<Case> Cases() {
   std::vector<Case> c;
+  for (const Program* p : kFilePrograms) {
+    c.push_back({"a directory", p, "", 2, "", Input::kDirectory, p->start + p->open_error});
+  }
   for (const Program* p : {&kZerozone, &kTiles})
     c.insert(c.end(), {
-        {"a directory", p, "", 2, kOpen, Input::kDirectory},
+        // A regular file whose first read fails (EIO): address 0 of the program.
+        {"a read error", p, "", 3, kMatrixRead, Input::kUnreadable,
+         p->start + Shown("Read error")},
         {"NUL and high bytes", p, Binary(), 5, kMatrixSize},
         {"only CR bytes", p, std::string(100, '\r'), 5, kMatrixSize},
         {"Ctrl-Z in the middle", p, "3 3\r\n1 2 3\r\n\x1A 4 5 6 7 8 0\r\n", 3, kMatrixRead},
@@ -72,8 +133,6 @@ std::vector<Case> Cases() {
       {"no line end at the end", &kZerozone, "2 2\n0 1\n1 0", 0, "See the ZEROZONE.TXT"},
       {"no line end at the end", &kTiles, "3 3\n1 2 3\n4 5 6\n7 0 8", 0, "See the TILES.TXT"},
   });
-  for (const Program* p : {&kWordlink, &kTextfix2, &kTextfix})
-    c.push_back({"a directory", p, "", 2, kFileOpen, Input::kDirectory});
   c.insert(c.end(), {
       {"NUL and high bytes", &kWordlink, Binary(), 0, kWordlink.ok},
       {"only CR bytes", &kWordlink, std::string(100, '\r'), 0, kWordlink.ok},
@@ -94,15 +153,24 @@ std::vector<Case> Cases() {
   return c;
 }
 
-// Every file below dir with its bytes, except the result file.
+// Every file below dir with its bytes (a link as its target), except the
+// result file.
 std::map<std::string, std::string> Snapshot(const TempDir& dir, const std::string& except) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
     std::string rel = fs::relative(e.path(), dir.path()).string();
     if (rel == except) continue;
-    files[rel] = e.is_regular_file() ? dir.Read(rel) : std::string("<dir>");
+    if (e.is_symlink()) files[rel] = "-> " + fs::read_symlink(e.path()).string();
+    else files[rel] = e.is_regular_file() ? dir.Read(rel) : std::string("<dir>");
   }
   return files;
+}
+
+// The names in a directory.
+std::set<std::string> Names(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
 }
 
 TEST(HardInputs, NoFileBreaksAProgram) {
@@ -111,6 +179,8 @@ TEST(HardInputs, NoFileBreaksAProgram) {
     TempDir dir;
     if (c.input == Input::kDirectory) {
       fs::create_directory(dir.Path("in.txt"));
+    } else if (c.input == Input::kUnreadable) {
+      fs::create_symlink("/proc/self/mem", dir.Path("in.txt"));
     } else {
       dir.Write("in.txt", c.bytes);
     }
@@ -121,39 +191,232 @@ TEST(HardInputs, NoFileBreaksAProgram) {
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << Hex(r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0));
+    if (c.console) {
+      EXPECT_EQ(r.out, *c.console) << "got:  " << Hex(r.out) << "\nwant: " << Hex(*c.console);
+    }
     EXPECT_EQ(Snapshot(dir, c.program->result), before);
+    // Every failure here comes before the result is made.
+    EXPECT_EQ(dir.Exists(c.program->result), c.status == 0);
   }
 }
 
-// The result file is a directory, or a link to a device that refuses
-// every write: the run fails with status 2 and never claims success.
-TEST(HardInputs, AResultFileThatCannotBeWritten) {
-  struct Run {
-    const Program* program;
-    std::string input;
-  } runs[] = {
-      {&kZerozone, "2 2 0 1 1 0"},
-      {&kTiles, "3 3 1 2 3 4 5 6 7 0 8"},
-      {&kWordlink, "ab\nbc"},
-      {&kTextfix2, "abc\nacb\n"},
-      {&kTextfix, "abc\nacb\n"},
-  };
-  for (const Run& run : runs)
-    for (bool as_directory : {true, false}) {
-      SCOPED_TRACE(std::string(run.program->name) + (as_directory ? ": a directory" : ": /dev/full"));
+const std::string kOlder = "an older result\r\n";
+
+// The console of a run of p on its problem, up to its result.
+std::string Working(const Program& p) {
+  if (p.working) return p.start + *p.working;
+  TempDir dir;
+  dir.Write("in.txt", p.input);
+  RunResult r = RunProgram(p.name, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 60});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.size() >= p.done.size() && r.out.ends_with(p.done)) << Hex(r.out);
+  return r.out.substr(0, r.out.size() - std::min(r.out.size(), p.done.size()));
+}
+
+int Mode(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// What the result file's name is before a run, and what must hold after
+// it besides the status and the console.
+struct NameState {
+  const char* what;
+  void (*prepare)(const TempDir& dir, const std::string& result);
+  int status;
+  void (*check)(const TempDir& dir, const Program& p);
+  bool as_nobody = false;  // file modes bind even a run by root
+  bool refused = false;    // the open fails (not a later write)
+};
+
+const NameState kNameStates[] = {
+    {"absent: a new file, 0666 less the umask", [](const TempDir&, const std::string&) {}, 0,
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       EXPECT_EQ(Mode(dir.Path(p.result)), 0640);
+     }},
+    {"an older file with mode 0600: replaced, the mode kept",
+     [](const TempDir& dir, const std::string& result) {
+       dir.Write(result, kOlder);
+       ::chmod(dir.Path(result).c_str(), 0600);
+     },
+     0,
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       EXPECT_EQ(Mode(dir.Path(p.result)), 0600);
+     }},
+    {"a link to a file: the file replaced in its directory, the link kept",
+     [](const TempDir& dir, const std::string& result) {
+       fs::create_directory(dir.Path("keep"));
+       dir.Write("keep/real.txt", kOlder);
+       fs::create_symlink("keep/real.txt", dir.Path(result));
+     },
+     0,
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(fs::read_symlink(dir.Path(p.result)), "keep/real.txt");
+       EXPECT_EQ(dir.Read("keep/real.txt"), p.output) << Hex(dir.Read("keep/real.txt"));
+       EXPECT_EQ(Names(dir.Path("keep")), std::set<std::string>{"real.txt"});
+     }},
+    {"a link to /dev/full", [](const TempDir& dir, const std::string& result) {
+       fs::create_symlink("/dev/full", dir.Path(result));
+     },
+     2,
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(fs::read_symlink(dir.Path(p.result)), "/dev/full");
+       EXPECT_TRUE(fs::is_character_file("/dev/full"));
+     }},
+    {"a FIFO without a reader: refused at once", [](const TempDir& dir, const std::string& result) {
+       ASSERT_EQ(::mkfifo(dir.Path(result).c_str(), 0644), 0);
+     },
+     2, [](const TempDir& dir, const Program& p) { EXPECT_TRUE(fs::is_fifo(dir.Path(p.result))); }, false,
+     true},
+    {"a directory",
+     [](const TempDir& dir, const std::string& result) { fs::create_directory(dir.Path(result)); },
+     2,
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_TRUE(fs::is_directory(dir.Path(p.result)));
+       EXPECT_TRUE(fs::is_empty(dir.Path(p.result)));
+     },
+     false, true},
+    // The older file itself may be written by anyone: only the directory
+    // stops the replacement.
+    {"a read-only directory", [](const TempDir& dir, const std::string& result) {
+       dir.Write(result, kOlder);
+       ::chmod(dir.Path(result).c_str(), 0666);
+       ::chmod(dir.path().c_str(), 0555);
+     },
+     2,
+     [](const TempDir& dir, const Program& p) {
+       ::chmod(dir.path().c_str(), 0755);
+       EXPECT_EQ(dir.Read(p.result), kOlder);
+     },
+     true, true},
+};
+
+TEST(ResultFile, EveryStateOfItsName) {
+  mode_t saved = ::umask(027);
+  for (const Program* p : kFilePrograms) {
+    std::string working = Working(*p);
+    for (const NameState& s : kNameStates) {
+      SCOPED_TRACE(std::string(p->name) + ": " + s.what);
       TempDir dir;
-      dir.Write("in.txt", run.input);
-      if (as_directory) {
-        fs::create_directory(dir.Path(run.program->result));
-      } else {
-        ASSERT_EQ(symlink("/dev/full", dir.Path(run.program->result).c_str()), 0);
+      dir.Write("in.txt", p->input);
+      ::chmod(dir.Path("in.txt").c_str(), 0644);
+      s.prepare(dir, p->result);
+      // A run as nobody needs a program nobody may reach, wherever the build is.
+      TempDir bin;
+      std::string program = ProgramPath(p->name);
+      if (s.as_nobody) {
+        ::chmod(bin.path().c_str(), 0755);
+        fs::copy_file(program, bin.Path(p->name));
+        program = bin.Path(p->name);
       }
-      RunResult r = RunProgram(run.program->name, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 60});
-      EXPECT_EQ(r.signal, 0);
-      EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.out.find(run.program->ok), std::string::npos) << Hex(r.out);
-      EXPECT_EQ(dir.Read("in.txt"), run.input);
+      RunResult r = RunPath(program, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 20,
+                                      .as_nobody = s.as_nobody});
+      ASSERT_FALSE(r.timed_out);
+      EXPECT_EQ(r.status, s.status) << "signal " << r.signal;
+      std::string before = s.refused && p->opens_first ? p->start : working;
+      std::string want = before + (s.status == 0 ? p->done : p->open_error);
+      EXPECT_EQ(r.out, want) << "got:  " << Hex(r.out) << "\nwant: " << Hex(want);
+      EXPECT_EQ(r.err, "");
+      s.check(dir, *p);
+      std::set<std::string> names = Names(dir.path());
+      names.erase("keep");
+      EXPECT_EQ(names, (std::set<std::string>{"in.txt", p->result})) << "no temporary file is left";
     }
+  }
+  ::umask(saved);
+}
+
+// A small file system of its own, full to the last byte.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const std::string& path) : path_(path) {
+    fs::create_directory(path);
+    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~FullFileSystem() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  FullFileSystem(const FullFileSystem&) = delete;
+  FullFileSystem& operator=(const FullFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  void Fill() const {
+    int fd = ::open((path_ + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    static const char block[4096] = {};
+    while (::write(fd, block, sizeof block) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  for (const Program* p : kFilePrograms) {
+    SCOPED_TRACE(p->name);
+    std::string working = Working(*p);
+    TempDir dir;
+    dir.Write("in.txt", p->input);
+    FullFileSystem full(dir.Path("fs"));
+    if (!full.mounted()) GTEST_SKIP() << "no tmpfs could be mounted here: " << std::strerror(errno);
+    std::string older = std::string(3000, 'o') + "\r\n";  // the size of a fragment, to show a cut
+    dir.Write("fs/" + std::string(p->result), older);
+    full.Fill();
+    RunResult r = RunProgram(p->name, {.args = {"../in.txt"}, .dir = dir.Path("fs"), .timeout_seconds = 60});
+    EXPECT_EQ(r.status, 2) << "signal " << r.signal;
+    EXPECT_EQ(r.out, working + p->open_error) << Hex(r.out);
+    EXPECT_EQ(dir.Read("fs/" + std::string(p->result)), older) << "byte for byte";
+    EXPECT_EQ(Names(dir.Path("fs")), (std::set<std::string>{"filler", p->result}))
+        << "no temporary file is left";
+  }
+}
+
+// Starts a program with standard input and output /dev/null.
+pid_t Start(const Program& p, const std::string& input, const std::string& dir) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ExecProgram(ProgramPath(p.name), {input}, dir);
+  }
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+TEST(ResultFile, TwoRunsInOneDirectoryEachLeaveAWholeResult) {
+  std::string a = "100 100\n", b = "100 60\n";
+  for (int k = 0; k < 100 * 100; k++) a += k % 7 == 0 ? "0 " : "-1 ";
+  for (int k = 0; k < 100 * 60; k++) b += k % 5 == 0 ? "0 " : "3 ";
+  TempDir dir;
+  dir.Write("a.txt", a);
+  dir.Write("b.txt", b);
+  std::string result[2];
+  for (int i = 0; i < 2; i++) {
+    ASSERT_EQ(Wait(Start(kZerozone, i == 0 ? "a.txt" : "b.txt", dir.path())), 0);
+    result[i] = dir.Read("zerozone.txt");
+  }
+  ASSERT_NE(result[0], result[1]);
+  for (int trial = 0; trial < 20; trial++) {
+    SCOPED_TRACE(trial);
+    pid_t first = Start(kZerozone, "a.txt", dir.path()), second = Start(kZerozone, "b.txt", dir.path());
+    EXPECT_EQ(Wait(first), 0);
+    EXPECT_EQ(Wait(second), 0);
+    std::string got = dir.Read("zerozone.txt");
+    EXPECT_TRUE(got == result[0] || got == result[1]) << "a mixture of " << got.size() << " bytes";
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.txt", "b.txt", "zerozone.txt"}));
+  }
 }
 
 // The transcript goes into a pipe whose reader stops at once (| head):
@@ -181,6 +444,40 @@ TEST(HardInputs, AReaderThatStopsEarlyLosesNoResult) {
     if (!run.result.empty()) {
       EXPECT_EQ(dir.Read(run.program->result), run.result);
     }
+  }
+}
+
+// samesum and choosek have no result file: their standard output is the
+// result, so losing it decides the status. A shell runs each command line
+// as typed, the program as $0.
+TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
+  struct Case {
+    const char* program;
+    const char* command;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"samesum", "\"$0\" >/dev/full", 2, "", "samesum: standard output: No space left on device\n"},
+      {"samesum", "\"$0\" >&-", 2, "", "samesum: standard output: Bad file descriptor\n"},
+      // All of it went into the pipe before head left: nothing was lost.
+      {"samesum", "set -o pipefail; \"$0\" | head -c 50", 0,
+       "\n 18\t(36 54 72 90 108 126 144 162 )\n 45\t(90 135 18", ""},
+      {"choosek", "printf '4\\n2\\n' | \"$0\" >/dev/full", 2, "",
+       "choosek: standard output: No space left on device\n"},
+      {"choosek", "printf '4\\n2\\n' | \"$0\" >&-", 2, "", "choosek: standard output: Bad file descriptor\n"},
+      // The whole run prints some 40 million lines and ends with 0; the
+      // reader's leaving ends it at the next write, quietly.
+      {"choosek", "set -o pipefail; printf '28\\n14\\n' | \"$0\" | head -c 50", 2,
+       std::string("\n Число сочетаний из m элеметов по k без повторений;"_866).substr(0, 50), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + ": " + c.command);
+    RunResult r =
+        RunPath("/bin/bash", {.args = {"-c", c.command, ProgramPath(c.program)}, .timeout_seconds = 120});
+    ASSERT_FALSE(r.timed_out) << "the run did not end";
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out) << Hex(r.out);
+    EXPECT_EQ(r.err, c.err);
   }
 }
 

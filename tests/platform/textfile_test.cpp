@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <sys/wait.h>
+
+#include "process.h"
 #include "temp_dir.h"
 
 namespace {
@@ -106,7 +116,181 @@ TEST_F(TextFile, OnlyRegularFilesOpenForReading) {
   EXPECT_EQ(dos::fopen(path("missing").c_str(), "rt"), nullptr);
   EXPECT_EQ(dos::fopen(dir.Path("").c_str(), "rt"), nullptr) << "a directory";
   EXPECT_EQ(dos::fopen("/dev/null", "rt"), nullptr) << "a device";
-  EXPECT_EQ(dos::fopen(dir.Path("").c_str(), "wt"), nullptr) << "a directory for writing";
+}
+
+// The names in a directory, to see that no temporary file is left.
+std::set<std::string> Names(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+int Mode(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// Writes "new\n" to name; the result of fclose, or what fopen's errno was.
+struct Written {
+  bool opened;
+  int closed;  // fclose's result
+  int err;     // errno of a failed open
+};
+Written WriteNew(const std::string& name) {
+  dos::FILE* f = dos::fopen(name.c_str(), "wt");
+  if (f == nullptr) return {false, EOF, errno};
+  dos::fputs("new\n", f);
+  return {true, dos::fclose(f), 0};
+}
+
+TEST_F(TextFile, AWriteReplacesTheFileWholeWithItsMode) {
+  struct Case {
+    const char* what;
+    int old_mode;  // -1: no file there
+    int umask, mode;
+  } cases[] = {
+      {"a new file: 0666 less the umask", -1, 027, 0640},
+      {"a new file, no umask", -1, 0, 0666},
+      {"an older file's mode is kept", 0600, 022, 0600},
+      {"even one the umask would mask", 0664, 077, 0664},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    std::string name = d.Path("out.txt");
+    if (c.old_mode >= 0) {
+      d.Write("out.txt", std::string(20000, 'o'));
+      ::chmod(name.c_str(), static_cast<mode_t>(c.old_mode));
+    }
+    mode_t saved = ::umask(static_cast<mode_t>(c.umask));
+    Written w = WriteNew(name);
+    ::umask(saved);
+    EXPECT_TRUE(w.opened);
+    EXPECT_EQ(w.closed, 0);
+    EXPECT_EQ(d.Read("out.txt"), "new\r\n");
+    EXPECT_EQ(Mode(name), c.mode) << std::oct << Mode(name);
+    EXPECT_EQ(Names(d.path()), std::set<std::string>{"out.txt"});
+  }
+}
+
+TEST_F(TextFile, TheNameStaysAsItWasUntilTheClose) {
+  dir.Write("out.txt", "old\r\n");
+  dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
+  ASSERT_NE(f, nullptr);
+  dos::fputs(std::string(50000, 'x').c_str(), f);
+  EXPECT_EQ(dir.Read("out.txt"), "old\r\n") << "half a result is never seen";
+  EXPECT_EQ(Names(dir.path()).size(), 2u) << "the temporary file beside it";
+  EXPECT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(dir.Read("out.txt"), std::string(50000, 'x'));
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.txt"});
+}
+
+TEST_F(TextFile, TwoWritersOfOneNameEachLeaveAWholeFile) {
+  dos::FILE* a = dos::fopen(path("out.txt").c_str(), "wt");
+  dos::FILE* b = dos::fopen(path("out.txt").c_str(), "wt");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  dos::fputs(std::string(30000, 'a').c_str(), a);
+  dos::fputs("b", b);
+  EXPECT_EQ(dos::fclose(b), 0);
+  EXPECT_EQ(dir.Read("out.txt"), "b");
+  EXPECT_EQ(dos::fclose(a), 0);
+  EXPECT_EQ(dir.Read("out.txt"), std::string(30000, 'a')) << "the later close wins";
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.txt"});
+}
+
+TEST_F(TextFile, ALinkLeadsTheWriteToTheFileItNames) {
+  std::filesystem::create_directories(path("sub/deeper"));
+  dir.Write("sub/deeper/real.txt", "old\r\n");
+  ::chmod(path("sub/deeper/real.txt").c_str(), 0604);
+  // out.txt -> sub/hop (relative to out.txt) -> deeper/real.txt (relative to sub/)
+  ASSERT_EQ(::symlink("deeper/real.txt", path("sub/hop").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/hop", path("out.txt").c_str()), 0);
+  Written w = WriteNew(path("out.txt"));
+  EXPECT_EQ(w.closed, 0);
+  EXPECT_EQ(dir.Read("sub/deeper/real.txt"), "new\r\n");
+  EXPECT_EQ(Mode(path("sub/deeper/real.txt")), 0604);
+  EXPECT_TRUE(std::filesystem::is_symlink(path("out.txt")));
+  EXPECT_TRUE(std::filesystem::is_symlink(path("sub/hop")));
+  EXPECT_EQ(Names(path("sub/deeper")), std::set<std::string>{"real.txt"});
+
+  ASSERT_EQ(::symlink("made.txt", path("dangling").c_str()), 0);
+  EXPECT_EQ(WriteNew(path("dangling")).closed, 0);
+  EXPECT_EQ(dir.Read("made.txt"), "new\r\n") << "a link to nothing makes its file";
+}
+
+TEST_F(TextFile, WhatIsNoRegularFileIsWrittenInPlaceOrRefused) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  ::alarm(10);  // an open that waits for a reader ends the test, not hangs it
+  Written w = WriteNew(path("fifo"));
+  ::alarm(0);
+  EXPECT_FALSE(w.opened) << "no reader: refused at once, never a wait";
+  EXPECT_EQ(w.err, ENXIO);
+
+  int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  w = WriteNew(path("fifo"));
+  EXPECT_EQ(w.closed, 0);
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 5);
+  EXPECT_STREQ(got, "new\r\n") << "a reader gets the bytes";
+  ::close(reader);
+
+  EXPECT_EQ(WriteNew("/dev/null").closed, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  w = WriteNew(dir.path());
+  EXPECT_FALSE(w.opened);
+  EXPECT_EQ(w.err, EISDIR);
+  EXPECT_EQ(WriteNew("").err, ENOENT);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"fifo"});
+}
+
+// A child stops with its file half written and is killed: the older file
+// stays and the temporary file goes with the child.
+TEST_F(TextFile, AFatalSignalRemovesTheTemporaryFile) {
+  if (process::IgnoredAtStart(SIGTERM)) GTEST_SKIP() << "SIGTERM was ignored when the tests started";
+  dir.Write("out.txt", "old\r\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
+    if (f != nullptr) dos::fputs(std::string(50000, 'x').c_str(), f);
+    char c = f != nullptr ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) == 1) ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(c, 'y');
+  EXPECT_EQ(Names(dir.path()).size(), 2u) << "the temporary file is there";
+  ::kill(pid, SIGTERM);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << "the child dies of the signal";
+  EXPECT_EQ(dir.Read("out.txt"), "old\r\n");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.txt"});
+}
+
+TEST_F(TextFile, AFailedReplacementLeavesTheOlderFile) {
+  dir.Write("ro.txt", "old\r\n");
+  ::chmod(path("ro.txt").c_str(), 0444);
+  if (::geteuid() != 0) {  // root may write any file
+    EXPECT_EQ(WriteNew(path("ro.txt")).err, EACCES) << "a file the user may not write";
+    EXPECT_EQ(dir.Read("ro.txt"), "old\r\n");
+  }
+  // A write that fails: the data went nowhere, the older file stays.
+  dir.Write("out.txt", "old\r\n");
+  dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
+  ASSERT_NE(f, nullptr);
+  dos::fgetc(f);  // a read of a file being written sets the error indicator
+  dos::fputs("new\n", f);
+  EXPECT_EQ(dos::fclose(f), EOF);
+  EXPECT_EQ(dir.Read("out.txt"), "old\r\n");
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"out.txt", "ro.txt"}));
 }
 
 TEST_F(TextFile, AFailedWriteMakesTheCloseFail) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,11 @@ void ExecProgram(const std::string& path, const std::vector<std::string>& args, 
 }
 
 RunResult RunProgram(const std::string& name, const RunOptions& options) {
+  return RunPath(ProgramPath(name), options);
+}
+
+RunResult RunPath(const std::string& path, const RunOptions& options) {
   RunResult result;
-  std::string path = ProgramPath(name);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     return result;
@@ -41,6 +45,9 @@ RunResult RunProgram(const std::string& name, const RunOptions& options) {
     }
     dup2(out[1], 1);
     dup2(err[1], 2);
+    if (options.as_nobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(127);
     ExecProgram(path, options.args, options.dir);
   }
   close(in[0]);

@@ -21,6 +21,7 @@ struct RunOptions {
   std::string dir;                   // working directory ("" = the test's)
   std::optional<std::string> input;  // standard input bytes; none = /dev/null
   int timeout_seconds = 120;
+  bool as_nobody = false;            // run by root: as user and group 65534, whom file modes bind
 };
 
 // The path of a built program by its name ("zerozone", ...).
@@ -32,3 +33,5 @@ std::string ProgramPath(const std::string& name);
                               const std::string& dir);
 
 RunResult RunProgram(const std::string& name, const RunOptions& options);
+// The same for the program at path (a shell, for a command line as typed).
+RunResult RunPath(const std::string& path, const RunOptions& options);

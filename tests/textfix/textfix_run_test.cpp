@@ -8,7 +8,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cp866.h"
@@ -161,7 +160,6 @@ std::vector<Case> Cases() {
         {"a slash", v, "abc\nacb\n", {"/x"}, 1, std::nullopt, kUsage},
         {"a question mark", v, "abc\nacb\n", {"?"}, 1, std::nullopt, kUsage},
         {"a missing file", v, std::nullopt, {"in.txt"}, 2, std::nullopt, kOpenError},
-        {"a directory", v, std::nullopt, {"."}, 2, std::nullopt, kOpenError},
     };
     cases.insert(cases.end(), more.begin(), more.end());
   }
@@ -210,20 +208,6 @@ TEST(Textfix, AFailureBeforeTheSearchLeavesAnOlderResult) {
       EXPECT_EQ(r.status, e.status);
       EXPECT_EQ(dir.Read(v->result), "older\r\n");
     }
-}
-
-TEST(Textfix, AResultThatCannotBeWrittenIsAnOpenError) {
-  for (const Variant* v : {&kTextfix2, &kTextfix}) {
-    SCOPED_TRACE(v->program);
-    TempDir dir;
-    dir.Write("in.txt", "abc\nacb\n");
-    ASSERT_EQ(symlink("/dev/full", dir.Path(v->result).c_str()), 0);
-    RunResult r = RunProgram(v->program, {.args = {"in.txt"}, .dir = dir.path()});
-    EXPECT_EQ(r.status, 2);
-    // The search ran and was shown, but its script is not there: no note.
-    std::string want = v->bar + Header("abc", "acb") + Pass({"DEL 1"}, "ac") + Tail({"INS 2 b"}) + kOpenError;
-    EXPECT_EQ(r.out, want) << "got:  " << Hex(r.out) << "\nwant: " << Hex(want);
-  }
 }
 
 TEST(Textfix, KeysComeFromStandardInput) {

@@ -92,7 +92,6 @@ const Case kCases[] = {
     {"question mark", "ab", {"?"}, 1, std::nullopt, kUsage},
     {"a slash ahead of a file name", "ab", {"/in.txt"}, 1, std::nullopt, kUsage},
     {"a missing file", std::nullopt, {"in.txt"}, 2, std::nullopt, kOpenError},
-    {"a directory is no word file", std::nullopt, {"."}, 2, std::nullopt, kOpenError},
     // A regular file whose first read fails (EIO): address 0 of the program.
     {"a read error", std::nullopt, {"in.txt"}, 3, std::nullopt, kReadError, "/proc/self/mem"},
 };
@@ -135,16 +134,6 @@ TEST(Wordlink, AFailureBeforeTheSearchLeavesAnOlderResult) {
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(dir.Read("wordlink.txt"), "older\r\n");
   }
-}
-
-TEST(Wordlink, AResultThatCannotBeWrittenIsAnOpenError) {
-  TempDir dir;
-  dir.Write("in.txt", "ab\nbc\ncd");
-  ASSERT_EQ(symlink("/dev/full", dir.Path("wordlink.txt").c_str()), 0);
-  RunResult r = RunProgram("wordlink2", {.args = {"in.txt"}, .dir = dir.path()});
-  EXPECT_EQ(r.status, 2);
-  std::string want = Passes({"abcd", "bcabcd", "cdabc"}) + kOpenError;
-  EXPECT_EQ(r.out, want) << "got:  " << Hex(r.out) << "\nwant: " << Hex(want);
 }
 
 TEST(Wordlink, KeysComeFromStandardInput) {
