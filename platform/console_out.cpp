@@ -5,17 +5,18 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "cp866.h"
 #include "process.h"
+#include "terminal.h"
 
 namespace console_out {
 
 namespace {
 
-constexpr std::size_t kBufSize = 1 << 16;
-char buf[kBufSize];
+// Output waiting for one write: a transcript goes out in blocks of this size.
+constexpr std::size_t kPendingBytes = 1 << 16;
+char buf[kPendingBytes];
 std::size_t used = 0;
-int terminal = -1;  // unknown until first asked
+int at_terminal = -1;  // unknown until first asked
 
 bool closed = false;  // the reader went away: the rest is dropped
 
@@ -35,13 +36,13 @@ void Drain() {
 
 void Append(const char* s, std::size_t n) {
   if (closed) return;
-  if (n > kBufSize - used) Drain();
-  while (n >= kBufSize) {  // larger than the whole buffer: write it through
-    std::memcpy(buf, s, kBufSize);
-    used = kBufSize;
+  if (n > kPendingBytes - used) Drain();
+  while (n >= kPendingBytes) {  // larger than the whole buffer: write it through
+    std::memcpy(buf, s, kPendingBytes);
+    used = kPendingBytes;
     Drain();
-    s += kBufSize;
-    n -= kBufSize;
+    s += kPendingBytes;
+    n -= kPendingBytes;
   }
   std::memcpy(buf + used, s, n);
   used += n;
@@ -50,34 +51,57 @@ void Append(const char* s, std::size_t n) {
 }  // namespace
 
 bool IsTerminal() {
-  if (terminal < 0) terminal = ::isatty(1) ? 1 : 0;
-  return terminal == 1;
+  if (at_terminal < 0) at_terminal = ::isatty(1) ? 1 : 0;
+  return at_terminal == 1;
 }
 
-void Write(const char* s, std::size_t n) {
+namespace {
+
+void Start() {
   static bool started = false;
-  if (!started) {
-    started = true;
-    process::AtExit(process::Stage::kOutput, Flush);
-    // A reader that stops early (| head) must not kill the run before its
-    // result file is written: the transcript is only shown, never the result.
-    std::signal(SIGPIPE, SIG_IGN);
-  }
-  if (!IsTerminal()) {
-    Append(s, n);
-    return;
-  }
-  char glyph[4];
+  if (started) return;
+  started = true;
+  process::AtExit(process::Stage::kOutput, Flush);
+  // A reader that stops early (| head) must not kill the run before its
+  // result file is written: the transcript is only shown, never the result.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+// At a terminal: each byte as its glyph in the locale's charset, except the
+// control bytes that keep their meaning.
+void Show(const char* s, std::size_t n, bool keep_tab_and_backspace) {
+  char glyph[terminal::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\n' || c == '\r' || c == '\t' || c == '\b' || (c >= 0x20 && c < 0x7F)) {
-      if (used == kBufSize) Drain();
+    bool kept = c == '\n' || c == '\r' || (keep_tab_and_backspace && (c == '\t' || c == '\b'));
+    if (kept || (c >= 0x20 && c < 0x7F)) {
+      if (used == kPendingBytes) Drain();
       buf[used++] = static_cast<char>(c);
     } else {
-      Append(glyph, cp866::GlyphUtf8(c, glyph));
+      Append(glyph, terminal::Glyph(c, glyph));
     }
   }
   Drain();
+}
+
+}  // namespace
+
+void Write(const char* s, std::size_t n) {
+  Start();
+  if (IsTerminal()) {
+    Show(s, n, true);
+  } else {
+    Append(s, n);
+  }
+}
+
+void WriteGlyphs(const char* s, std::size_t n) {
+  Start();
+  if (IsTerminal()) {
+    Show(s, n, false);
+  } else {
+    Append(s, n);
+  }
 }
 
 void Flush() { Drain(); }

@@ -8,7 +8,7 @@
 #include "cp866.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "terminal.h"
+#include "pty_terminal.h"
 
 namespace {
 

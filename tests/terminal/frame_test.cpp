@@ -5,7 +5,7 @@
 #include "conio.h"
 #include "cp866.h"
 #include "run_program.h"
-#include "terminal.h"
+#include "pty_terminal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "temp_dir.h"
-#include "terminal.h"
+#include "pty_terminal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "conio.h"
 #include "temp_dir.h"
-#include "terminal.h"
+#include "pty_terminal.h"
 
 namespace {
 

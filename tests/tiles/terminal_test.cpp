@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "temp_dir.h"
-#include "terminal.h"
+#include "pty_terminal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "run_program.h"
 #include "temp_dir.h"
-#include "terminal.h"
+#include "pty_terminal.h"
 
 namespace {
 

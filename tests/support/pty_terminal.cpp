@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "pty_terminal.h"
 
 #include <cerrno>
 #include <csignal>
