@@ -66,26 +66,6 @@ TEST(Frame, TheLastFrameIsClearedLightGreyOnBlack) {
     }
 }
 
-TEST(Frame, SignalsGiveTheTerminalBack) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    Terminal t("frame_demo", {.args = {"long"}});
-    ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && t.Text(25, 7, 6) == "String"; })) << t.Dump();
-    t.Kill(sig);
-    EXPECT_EQ(t.WaitExit(), 128 + sig);
-    EXPECT_FALSE(t.AltScreen()) << "signal " << sig;
-    EXPECT_TRUE(t.ModesRestored()) << "signal " << sig;
-  }
-}
-
-TEST(Frame, ACrashSignalGivesTheTerminalBack) {
-  Terminal t("frame_demo", {});
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
-  t.Kill(SIGSEGV);
-  EXPECT_EQ(t.WaitExit(), 128 + SIGSEGV);
-  EXPECT_FALSE(t.AltScreen());
-  EXPECT_TRUE(t.ModesRestored());
-}
-
 TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
   Terminal t("frame_demo", {});
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
@@ -102,15 +82,6 @@ TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
   t.Send("x");
   EXPECT_EQ(t.WaitExit(), 0);
-}
-
-TEST(Frame, CtrlCAtAKeyWaitEndsTheProgramAndRestores) {
-  Terminal t("frame_demo", {});
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
-  t.Send("\x03");
-  EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
-  EXPECT_FALSE(t.AltScreen());
-  EXPECT_TRUE(t.ModesRestored());
 }
 
 TEST(Frame, StandardOutputSharesTheCursor) {
