@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cp866.h"
+#include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "pty_terminal.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "cp866.h"
+#include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "pty_terminal.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include "conio.h"
 #include "cp866.h"
-#include "run_program.h"
 #include "pty_terminal.h"
+#include "run_program.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <string>
 
-#include "temp_dir.h"
 #include "pty_terminal.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "conio.h"
-#include "temp_dir.h"
 #include "pty_terminal.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // shared cursor.
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
 #include "pty_terminal.h"
+#include "temp_dir.h"
 
 namespace {
 

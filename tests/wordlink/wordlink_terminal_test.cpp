@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "pty_terminal.h"
 
 namespace {
 
