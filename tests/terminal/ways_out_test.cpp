@@ -117,3 +117,36 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WaysOut, testing::ValuesIn(kScenes),
                          });
 
 }  // namespace
+
+namespace {
+
+// A signal ignored by the caller (trap '' INT, nohup) stays ignored: the
+// program goes on to its normal end.
+TEST(WaysOut, ASignalIgnoredAtStartStaysIgnored) {
+  const Scene scenes[] = {kScenes[0], kScenes[2], kScenes[4]};
+  for (const Scene& s : scenes)
+    for (bool takeover : {true, false})
+      for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(std::string(s.program) + (takeover ? ", screen taken over" : ", output piped") +
+                     ", signal " + std::to_string(sig));
+        TempDir dir;
+        if (s.input != nullptr) dir.Write("in.txt", s.input);
+        Terminal t(s.program, {.args = s.args,
+                               .dir = dir.path(),
+                               .ignored = {sig},
+                               .stdout_pipe = !takeover});
+        ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << t.Dump();
+        if (sig == SIGINT) {
+          t.Send("\x03");
+        } else {
+          t.Kill(sig);
+        }
+        ASSERT_TRUE(t.Press("x", [&] { return Shows(t, takeover, "Press ENTER..."); }))
+            << t.Dump();
+        ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); })) << t.Dump();
+        EXPECT_EQ(t.WaitExit(), 0);
+        EXPECT_TRUE(t.ModesRestored());
+      }
+}
+
+}  // namespace
