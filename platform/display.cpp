@@ -67,7 +67,8 @@ const char* cap_cnorm = nullptr;
 constexpr std::size_t kFrameBytes = 1 << 17;
 char frame[kFrameBytes];
 std::size_t frame_len = 0;
-int pen_fg = -2, pen_bg = -2;  // -2: not known
+constexpr std::int8_t kUnknownPen = -2;
+std::int8_t pen_fg = kUnknownPen, pen_bg = kUnknownPen;
 int at_row = -1, at_col = -1;  // the terminal's cursor while a frame is built; -1 not known
 
 constexpr int kFrameNs = 16'000'000;  // about 60 frames a second
@@ -179,18 +180,18 @@ void MoveTo(int row, int col) {
 
 bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
-// Of the offsets that keep the cursor in a view of view cells out of size,
-// the one that shows the most lines holding text; on a tie the nearest to
-// the current one.
-int BestOffset(int size, int view, int cursor, const bool holds[], int current) {
-  if (view >= size) return 0;
-  int lo = cursor - view + 1 > 0 ? cursor - view + 1 : 0;
-  int hi = cursor < size - view ? cursor : size - view;
-  int best = current, best_count = -1;
+// Of the offsets that keep the cursor in a span of lines out of size, the
+// one that shows the most lines holding text; on a tie the nearest to where
+// the view stands.
+int BestOffset(int size, int span, int cursor, const bool holds[], int standing) {
+  if (span >= size) return 0;
+  int lo = cursor - span + 1 > 0 ? cursor - span + 1 : 0;
+  int hi = cursor < size - span ? cursor : size - span;
+  int best = standing, best_count = -1;
   for (int o = lo; o <= hi; ++o) {
     int count = 0;
-    for (int i = o; i < o + view; ++i) count += holds[i] ? 1 : 0;
-    int distance = std::abs(o - current), best_distance = std::abs(best - current);
+    for (int i = o; i < o + span; ++i) count += holds[i] ? 1 : 0;
+    int distance = std::abs(o - standing), best_distance = std::abs(best - standing);
     if (count > best_count || (count == best_count && distance < best_distance)) {
       best = o;
       best_count = count;
@@ -300,7 +301,7 @@ void Present() {
   if (repaint_all) {
     Cap(cap_sgr0);
     Cap(cap_clear);
-    pen_fg = pen_bg = -2;
+    pen_fg = pen_bg = kUnknownPen;
     at_row = at_col = -1;
   }
   DrawCells(rows, cols);
