@@ -1,11 +1,13 @@
 // Text reaches the terminal in the locale's charset: its 8-bit charset
 // where it names one, "?" for a glyph the charset lacks, UTF-8 where it is
-// C or POSIX. The 8-bit locales are made for the test with localedef.
+// C or POSIX; a file gets code page 866 unchanged. The 8-bit locales are
+// made for the test with localedef.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "cp866.h"
 #include "pty_terminal.h"
 #include "temp_dir.h"
 
@@ -63,6 +65,11 @@ TEST(Locale, TheScreenAndStandardOutputInTheLocalesCharset) {
     EXPECT_EQ(out.WaitExit(), 0);
     EXPECT_TRUE(Holds(out, " " + c.dom + " " + c.arrow + "[2J" + c.bullet + " " + c.ok))
         << out.Output();
+
+    // A file keeps the code page 866 bytes, whatever the locale.
+    Terminal file("stream_demo", {.args = {"p"}, .env = env, .stdout_file = dir.path() + "/out"});
+    EXPECT_EQ(file.WaitExit(), 0);
+    EXPECT_EQ(dir.Read("out"), "\n дом \x1b[2J\x07 ОК\n"_866);
   }
 }
 
