@@ -61,6 +61,14 @@ TEST(Streams, AtATerminalTypedAheadLinesStayForTheNextRead) {
   ASSERT_TRUE(t.Press("z", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_NE(t.Dump().find("[k 122]"), std::string::npos) << t.Dump();
+
+  // The q typed ahead of the key wait is dropped; the z pressed at it counts.
+  Terminal k("stream_demo", {.args = {"n", "f", "k"}});
+  ASSERT_TRUE(k.Press("4\rq", [&] { return k.Dump().find("[n 1 4][f]") != std::string::npos; }))
+      << k.Dump();
+  ASSERT_TRUE(k.Press("z", [&] { return k.Exited(); })) << k.Dump();
+  EXPECT_EQ(k.WaitExit(), 0);
+  EXPECT_NE(k.Dump().find("[f][k 122]"), std::string::npos) << k.Dump();
 }
 
 // Every key is read whole: the next key wait gets the next key, never the
