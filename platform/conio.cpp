@@ -36,9 +36,6 @@ void gotoxy(int x, int y) {
   display::Changed();
 }
 
-int wherex() { return Terminal() ? textscreen::WhereX(S()) : 1; }
-int wherey() { return Terminal() ? textscreen::WhereY(S()) : 1; }
-
 void textcolor(int colour) {
   if (Terminal()) textscreen::TextColor(S(), colour);
 }
@@ -53,7 +50,7 @@ void cputn(const char* s, int n) {
     textscreen::Put(S(), s, static_cast<std::size_t>(n));
     display::Changed();
   } else {
-    console_out::Write(s, static_cast<std::size_t>(n));
+    console_out::WriteGlyphs(s, static_cast<std::size_t>(n));
   }
 }
 

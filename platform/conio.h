@@ -15,8 +15,6 @@ enum Colours {
 void window(int left, int top, int right, int bottom);
 void clrscr();
 void gotoxy(int x, int y);
-int wherex();
-int wherey();
 void textcolor(int colour);
 void textbackground(int colour);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -6,17 +6,18 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "cp866.h"
 #include "process.h"
+#include "terminal.h"
 
 namespace console_out {
 
 namespace {
 
-constexpr std::size_t kBufSize = 1 << 16;
-char buf[kBufSize];
+// Output waiting for one write: a transcript goes out in blocks of this size.
+constexpr std::size_t kPendingBytes = 1 << 16;
+char buf[kPendingBytes];
 std::size_t used = 0;
-int terminal = -1;  // unknown until first asked
+int at_terminal = -1;  // unknown until first asked
 
 bool closed = false;  // the reader went away: the rest is dropped
 const char* result_of = nullptr;  // the program whose result this output is
@@ -59,13 +60,13 @@ void FlushAtExit() {
 
 void Append(const char* s, std::size_t n) {
   if (closed) return;
-  if (n > kBufSize - used) Drain();
-  while (n >= kBufSize) {  // larger than the whole buffer: write it through
-    std::memcpy(buf, s, kBufSize);
-    used = kBufSize;
+  if (n > kPendingBytes - used) Drain();
+  while (n >= kPendingBytes) {  // larger than the whole buffer: write it through
+    std::memcpy(buf, s, kPendingBytes);
+    used = kPendingBytes;
     Drain();
-    s += kBufSize;
-    n -= kBufSize;
+    s += kPendingBytes;
+    n -= kPendingBytes;
   }
   std::memcpy(buf + used, s, n);
   used += n;
@@ -76,35 +77,58 @@ void Append(const char* s, std::size_t n) {
 void OutputIsResult(const char* program) { result_of = program; }
 
 bool IsTerminal() {
-  if (terminal < 0) terminal = ::isatty(1) ? 1 : 0;
-  return terminal == 1;
+  if (at_terminal < 0) at_terminal = ::isatty(1) ? 1 : 0;
+  return at_terminal == 1;
 }
 
-void Write(const char* s, std::size_t n) {
+namespace {
+
+void Start() {
   static bool started = false;
-  if (!started) {
-    started = true;
-    process::AtExit(process::Stage::kOutput, FlushAtExit);
-    // A reader that stops early (| head) must not kill the run by a signal:
-    // a transcript is only shown, the result file is still to be written;
-    // where the output is the result, Drain ends the run with its status.
-    std::signal(SIGPIPE, SIG_IGN);
-  }
-  if (!IsTerminal()) {
-    Append(s, n);
-    return;
-  }
-  char glyph[4];
+  if (started) return;
+  started = true;
+  process::AtExit(process::Stage::kOutput, FlushAtExit);
+  // A reader that stops early (| head) must not kill the run by a signal:
+  // a transcript is only shown, the result file is still to be written;
+  // where the output is the result, Drain ends the run with its status.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+// At a terminal: each byte as its glyph in the locale's charset, except the
+// control bytes that keep their meaning.
+void Show(const char* s, std::size_t n, bool keep_tab_and_backspace) {
+  char glyph[terminal::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\n' || c == '\r' || c == '\t' || c == '\b' || (c >= 0x20 && c < 0x7F)) {
-      if (used == kBufSize) Drain();
+    bool kept = c == '\n' || c == '\r' || (keep_tab_and_backspace && (c == '\t' || c == '\b'));
+    if (kept || (c >= 0x20 && c < 0x7F)) {
+      if (used == kPendingBytes) Drain();
       buf[used++] = static_cast<char>(c);
     } else {
-      Append(glyph, cp866::GlyphUtf8(c, glyph));
+      Append(glyph, terminal::Glyph(c, glyph));
     }
   }
   Drain();
+}
+
+}  // namespace
+
+void Write(const char* s, std::size_t n) {
+  Start();
+  if (IsTerminal()) {
+    Show(s, n, true);
+  } else {
+    Append(s, n);
+  }
+}
+
+void WriteGlyphs(const char* s, std::size_t n) {
+  Start();
+  if (IsTerminal()) {
+    Show(s, n, false);
+  } else {
+    Append(s, n);
+  }
 }
 
 void Flush() { Drain(); }

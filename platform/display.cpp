@@ -1,83 +1,114 @@
-// The terminal side of the direct console, through ncursesw.
+// The terminal side of the direct console, drawn through terminfo.
 //
-// What it relies on of the terminal, all through terminfo: the alternate
-// screen (smcup/rmcup), cursor addressing and visibility, colours (16 where
-// the terminal has them; else 8, with bold for the bright foregrounds),
-// the terminal's default colours (use_default_colors), and the keypad
-// sequences that curses decodes into single keys. Every cell is drawn as
-// the Unicode glyph of its code page 866 byte, so no data byte ever reaches
-// the terminal as a control code.
+// What it relies on of the terminal, all through terminfo: cursor
+// addressing (cup, required), the alternate screen (smcup/rmcup), clear,
+// cursor visibility (civis/cnorm), colours (setaf/setab: 16 where the
+// terminal has them; else 8, with bold for the bright foregrounds), the
+// default colours (sgr0, op) and whether the last column waits before it
+// wraps (xenl). Every cell is drawn as the glyph of its code page 866 byte
+// in the locale's charset (terminal::Glyph), so no data byte ever reaches
+// the terminal as a control code. A frame is one write of the cells that
+// changed; nothing else is sent: no palette, no keypad mode, one entry into
+// the alternate screen and one exit (again only around a suspend).
+//
+// The viewport: on a terminal smaller than 80 x 25 the part of the model in
+// view keeps the cursor in view and, among such positions, shows the most
+// rows (then columns) that hold text, the nearest to where it stood on a
+// tie; at 80 x 25 or larger it is the whole model and costs nothing.
 #include "display.h"
 
-#include <clocale>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <langinfo.h>
-#include <termios.h>
 #include <unistd.h>
 
-#define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
 
 #include "console_out.h"
-#include "cp866.h"
 #include "process.h"
+#include "terminal.h"
 
 namespace display {
 
 namespace {
+
+using textscreen::kCols;
+using textscreen::kRows;
 
 enum class Mode { kUndecided, kTerminal, kTranscript };
 
 Mode mode = Mode::kUndecided;
 bool active = false;
 textscreen::Screen model;
-textscreen::Cell shown[textscreen::kRows][textscreen::kCols];  // what the terminal shows
+textscreen::Cell shown[kRows][kCols];  // what the terminal shows, by terminal position
 bool repaint_all = true;
-int shown_lines = 0, shown_cols = 0;
 std::uint64_t shown_version = ~0ull;
 timespec last_frame{};
-SCREEN* term_screen = nullptr;
-bool sixteen_colours = false;
+int term_rows = kRows, term_cols = kCols;
+int view_top = 0, view_left = 0;  // the model cell at the terminal's top-left, from 0
+int colours = 0;                  // 0, 8 or 16
+bool waits_before_wrap = true;    // xenl: the bottom-right cell can be written
 bool cursor_shown = true;
-short pairs[17][9];  // colour pair for (fg + 1, bg + 1); 0 = not made yet
 
-// What the signal handlers send to give the terminal back, prepared while
-// it is still safe to prepare it.
-char restore[512];
-std::size_t restore_len = 0;
-termios saved_modes;
-bool have_saved_modes = false;
+// The capabilities used, looked up once.
+const char* cap_cup = nullptr;
+const char* cap_smcup = nullptr;
+const char* cap_clear = nullptr;
+const char* cap_sgr0 = nullptr;
+const char* cap_bold = nullptr;
+const char* cap_setaf = nullptr;
+const char* cap_setab = nullptr;
+const char* cap_civis = nullptr;
+const char* cap_cnorm = nullptr;
+
+// One frame is built here and sent with one write.
+constexpr std::size_t kFrameBytes = 1 << 17;
+char frame[kFrameBytes];
+std::size_t frame_len = 0;
+constexpr std::int8_t kUnknownPen = -2;
+std::int8_t pen_fg = kUnknownPen, pen_bg = kUnknownPen;
+int at_row = -1, at_col = -1;  // the terminal's cursor while a frame is built; -1 not known
 
 constexpr int kFrameNs = 16'000'000;  // about 60 frames a second
 
+void WriteAll(const char* s, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(1, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void SendFrame() {
+  WriteAll(frame, frame_len);
+  frame_len = 0;
+}
+
+void Emit(const char* s, std::size_t n) {
+  if (n > kFrameBytes - frame_len) SendFrame();
+  std::memcpy(frame + frame_len, s, n);
+  frame_len += n;
+}
+
 int Collect(int c) {
-  if (restore_len < sizeof restore) restore[restore_len++] = static_cast<char>(c);
+  char b = static_cast<char>(c);
+  Emit(&b, 1);
   return c;
 }
 
-void AddCap(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
+void Cap(const char* s) {
+  if (s != nullptr) tputs(s, 1, Collect);
+}
+
+const char* Lookup(const char* name) {
+  char* s = tigetstr(name);
   // tigetstr answers (char*)-1 for a name that is no string capability.
-  if (s != nullptr && s != reinterpret_cast<char*>(-1)) tputs(s, 1, Collect);  // NOLINT(performance-no-int-to-ptr)
-}
-
-// A fatal signal's step: only async-signal-safe calls.
-void RestoreOnSignal() {
-  if (!active) return;
-  ssize_t ignored = ::write(1, restore, restore_len);
-  (void)ignored;
-  if (have_saved_modes) ::tcsetattr(1, TCSANOW, &saved_modes);
-}
-
-bool Utf8Locale() {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  // The terminal shows UTF-8 glyphs; take a UTF-8 character type if the
-  // user's locale names none.
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  if (s == reinterpret_cast<char*>(-1)) return nullptr;  // NOLINT(performance-no-int-to-ptr)
+  return s;
 }
 
 bool TerminalUsable() {
@@ -86,68 +117,150 @@ bool TerminalUsable() {
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
   int err = 0;
   if (setupterm(nullptr, 1, &err) != OK) return false;
-  del_curterm(cur_term);
-  return Utf8Locale();
-}
-
-bool StartTerminal() {
-  if (::tcgetattr(1, &saved_modes) == 0) have_saved_modes = true;
-  term_screen = newterm(nullptr, stdout, stdin);
-  if (term_screen == nullptr) return false;
-  set_term(term_screen);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(25);
-  typeahead(-1);
-  if (has_colors()) {
-    start_color();
-    use_default_colors();
-    sixteen_colours = COLORS >= 16;
+  cap_cup = Lookup("cup");
+  if (cap_cup == nullptr) {
+    del_curterm(cur_term);
+    return false;
   }
-  restore_len = 0;
-  AddCap("sgr0");
-  AddCap("op");
-  AddCap("cnorm");
-  AddCap("rmkx");
-  AddCap("rmcup");
-  // Until it has once been suspended, curses treats the screen as not yet
-  // set up and flushes its output at every cursor move, so that a frame
-  // would reach the terminal in dozens of writes. Suspending and resuming
-  // once before anything is drawn makes every frame a single write.
-  endwin();
-  wrefresh(stdscr);
-  active = true;
-  process::AtSignal(RestoreOnSignal);
   return true;
 }
 
-// PC colour numbers to curses colours (the PC has blue at 1, red at 4).
-short CursesColour(int pc) {
-  static const short base[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-  return static_cast<short>(base[pc & 7] + ((pc & 8) && sixteen_colours ? 8 : 0));
-}
-
-short Pair(int fg, int bg) {
-  if (!has_colors()) return 0;
-  short& p = pairs[fg + 1][bg + 1];
-  if (p == 0) {
-    int made = alloc_pair(fg < 0 ? -1 : CursesColour(fg), bg < 0 ? -1 : CursesColour(bg));
-    p = made > 0 ? static_cast<short>(made) : 0;
+bool StartTerminal() {
+  cap_smcup = Lookup("smcup");
+  cap_clear = Lookup("clear");
+  cap_sgr0 = Lookup("sgr0");
+  cap_bold = Lookup("bold");
+  cap_setaf = Lookup("setaf");
+  cap_setab = Lookup("setab");
+  cap_civis = Lookup("civis");
+  cap_cnorm = Lookup("cnorm");
+  int n = tigetnum("colors");
+  colours = cap_setaf == nullptr || cap_setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
+  waits_before_wrap = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
+  // What gives the terminal back, prepared now for the signal handlers.
+  Cap(cap_sgr0);
+  Cap(Lookup("op"));
+  Cap(cap_cnorm);
+  Cap(Lookup("rmcup"));
+  bool held = terminal::Hold(frame, frame_len);
+  frame_len = 0;
+  if (!held) {
+    del_curterm(cur_term);
+    return false;
   }
-  return p;
+  Cap(cap_smcup);
+  SendFrame();
+  terminal::Size(&term_rows, &term_cols);
+  active = true;
+  return true;
 }
 
-void Draw(int y, int x, const textscreen::Cell& c) {
-  wchar_t wc[2] = {static_cast<wchar_t>(cp866::kGlyph[c.ch]), 0};
-  attr_t attr = A_NORMAL;
-  if (c.fg >= 8 && !sixteen_colours) attr |= A_BOLD;
-  cchar_t cc;
-  setcchar(&cc, wc, attr, Pair(c.fg, c.bg), nullptr);
-  mvwadd_wch(stdscr, y, x, &cc);
+// PC colour numbers to the terminal's (the PC has blue at 1, red at 4).
+int TerminalColour(int pc) {
+  static const int base[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return base[pc & 7] + ((pc & 8) && colours >= 16 ? 8 : 0);
+}
+
+void Pen(const textscreen::Cell& c) {
+  if (c.fg == pen_fg && c.bg == pen_bg) return;
+  Cap(cap_sgr0);
+  if (c.fg >= 8 && colours < 16) Cap(cap_bold);
+  if (colours > 0 && c.fg >= 0) Cap(tiparm(cap_setaf, TerminalColour(c.fg)));
+  if (colours > 0 && c.bg >= 0) Cap(tiparm(cap_setab, TerminalColour(c.bg)));
+  pen_fg = c.fg;
+  pen_bg = c.bg;
+}
+
+void MoveTo(int row, int col) {
+  if (row == at_row && col == at_col) return;
+  Cap(tiparm(cap_cup, row, col));
+  at_row = row;
+  at_col = col;
+}
+
+bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+
+// Of the offsets that keep the cursor in a span of lines out of size, the
+// one that shows the most lines holding text; on a tie the nearest to where
+// the view stands.
+int BestOffset(int size, int span, int cursor, const bool holds[], int standing) {
+  if (span >= size) return 0;
+  int lo = cursor - span + 1 > 0 ? cursor - span + 1 : 0;
+  int hi = cursor < size - span ? cursor : size - span;
+  int best = standing, best_count = -1;
+  for (int o = lo; o <= hi; ++o) {
+    int count = 0;
+    for (int i = o; i < o + span; ++i) count += holds[i] ? 1 : 0;
+    int distance = std::abs(o - standing), best_distance = std::abs(best - standing);
+    if (count > best_count || (count == best_count && distance < best_distance)) {
+      best = o;
+      best_count = count;
+    }
+  }
+  return best;
+}
+
+// The rows first; then the columns, counting the text of the rows in view.
+void ChooseViewport(int rows, int cols) {
+  if (rows >= kRows && cols >= kCols) {
+    view_top = view_left = 0;
+    return;
+  }
+  bool row_text[kRows] = {}, col_text[kCols] = {};
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kCols && !row_text[y]; ++x) row_text[y] = !Blank(textscreen::At(model, x + 1, y + 1).ch);
+  int top = BestOffset(kRows, rows, model.y - 1, row_text, view_top);
+  for (int y = top; y < top + rows && y < kRows; ++y)
+    for (int x = 0; x < kCols; ++x)
+      if (!Blank(textscreen::At(model, x + 1, y + 1).ch)) col_text[x] = true;
+  int left = BestOffset(kCols, cols, model.x - 1, col_text, view_left);
+  if (top != view_top || left != view_left) repaint_all = true;
+  view_top = top;
+  view_left = left;
+}
+
+void DrawCells(int rows, int cols) {
+  char glyph[terminal::kMaxGlyphBytes];
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x) {
+      const textscreen::Cell& cell = textscreen::At(model, view_left + x + 1, view_top + y + 1);
+      if (!repaint_all && cell == shown[y][x]) continue;
+      // Without a pending wrap, the bottom-right cell would scroll the screen.
+      if (y == term_rows - 1 && x == term_cols - 1 && !waits_before_wrap) continue;
+      MoveTo(y, x);
+      Pen(cell);
+      Emit(glyph, terminal::Glyph(cell.ch, glyph));
+      shown[y][x] = cell;
+      at_col = x + 1 < term_cols ? x + 1 : -1;
+      if (at_col < 0) at_row = -1;
+    }
+}
+
+void PlaceCursor(int rows, int cols) {
+  int cy = model.y - 1 - view_top, cx = model.x - 1 - view_left;
+  bool visible = cy >= 0 && cy < rows && cx >= 0 && cx < cols;
+  if (visible != cursor_shown) {
+    Cap(visible ? cap_cnorm : cap_civis);
+    cursor_shown = visible;
+  }
+  if (visible) MoveTo(cy, cx);
+}
+
+// The last screen, left in the shell's screen as plain text: the rows up to
+// the last one that holds text, in glyphs and the default colours.
+void WriteLastScreen() {
+  int last = 0;
+  for (int y = 1; y <= kRows; ++y)
+    for (int x = 1; x <= kCols; ++x)
+      if (!Blank(textscreen::At(model, x, y).ch)) last = y;
+  char glyph[terminal::kMaxGlyphBytes];
+  for (int y = 1; y <= last; ++y) {
+    int end = kCols;
+    while (end > 0 && Blank(textscreen::At(model, end, y).ch)) --end;
+    for (int x = 1; x <= end; ++x) Emit(glyph, terminal::Glyph(textscreen::At(model, x, y).ch, glyph));
+    Emit("\r\n", 2);
+  }
+  SendFrame();
 }
 
 long ElapsedNs(const timespec& since) {
@@ -174,33 +287,28 @@ textscreen::Screen& Model() { return model; }
 
 void Present() {
   if (!active) return;
-  if (LINES != shown_lines || COLS != shown_cols) {
-    shown_lines = LINES;
-    shown_cols = COLS;
+  bool reenter = false;
+  if (terminal::TakeRedraw(&reenter)) {
+    if (reenter) Cap(cap_smcup);
+    if (reenter && !cursor_shown) Cap(cap_civis);
+    terminal::Size(&term_rows, &term_cols);
     repaint_all = true;
-    clearok(curscr, TRUE);
   }
   if (model.version == shown_version && !repaint_all) return;
-  int rows = LINES < textscreen::kRows ? LINES : textscreen::kRows;
-  int cols = COLS < textscreen::kCols ? COLS : textscreen::kCols;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols; ++x) {
-      const textscreen::Cell& cell = textscreen::At(model, x + 1, y + 1);
-      if (repaint_all || !(cell == shown[y][x])) {
-        Draw(y, x, cell);
-        shown[y][x] = cell;
-      }
-    }
+  int rows = term_rows < kRows ? term_rows : kRows;
+  int cols = term_cols < kCols ? term_cols : kCols;
+  ChooseViewport(rows, cols);
+  if (repaint_all) {
+    Cap(cap_sgr0);
+    Cap(cap_clear);
+    pen_fg = pen_bg = kUnknownPen;
+    at_row = at_col = -1;
+  }
+  DrawCells(rows, cols);
   repaint_all = false;
   shown_version = model.version;
-  int cy = model.y - 1, cx = model.x - 1;
-  bool visible = cy < rows && cx < cols;  // the cursor may lie beyond a small terminal
-  if (visible != cursor_shown) {
-    curs_set(visible ? 1 : 0);  // sent at once, so only when it changes
-    cursor_shown = visible;
-  }
-  if (visible) wmove(stdscr, cy, cx);
-  wrefresh(stdscr);
+  PlaceCursor(rows, cols);
+  SendFrame();
   clock_gettime(CLOCK_MONOTONIC_COARSE, &last_frame);
 }
 
@@ -212,18 +320,8 @@ int ReadKey() {
   if (!active) return -1;
   for (;;) {
     Present();
-    wint_t wc;
-    int r = wget_wch(stdscr, &wc);
-    if (r == ERR) return -1;
-    if (r == KEY_CODE_YES) {
-      if (wc == KEY_RESIZE) {
-        repaint_all = true;
-        continue;
-      }
-      return 0;
-    }
-    int b = cp866::FromUnicode(static_cast<char32_t>(wc));
-    return b < 0 ? 0 : b;
+    int key = terminal::ReadKey();
+    if (key != terminal::kRedraw) return key < 0 ? -1 : key;
   }
 }
 
@@ -231,26 +329,20 @@ int ReadLine(char* buf, int cap) {
   if (!active || cap < 2) return 0;
   int n = 0;
   for (;;) {
-    Present();
-    wint_t wc;
-    int r = wget_wch(stdscr, &wc);
-    if (r == ERR) return n;
-    bool enter = (r == OK && (wc == '\n' || wc == '\r')) || (r == KEY_CODE_YES && wc == KEY_ENTER);
-    bool erase = (r == OK && (wc == 127 || wc == 8)) || (r == KEY_CODE_YES && wc == KEY_BACKSPACE);
-    if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
-      repaint_all = true;
-    } else if (enter) {
+    int key = ReadKey();
+    if (key < 0) return n;
+    if (key == '\n' || key == '\r') {
       buf[n++] = '\n';
       textscreen::PutStream(model, "\n", 1);
       return n;
-    } else if (erase) {
+    }
+    if (key == 127 || key == 8) {
       if (n > 0) {
         --n;
         textscreen::PutStream(model, "\b \b", 3);
       }
-    } else if (r == OK && wc >= 0x20 && n < cap - 1) {
-      int b = cp866::FromUnicode(static_cast<char32_t>(wc));
-      char c = static_cast<char>(b < 0 ? '?' : b);
+    } else if ((key >= 0x20 || key == 0) && n < cap - 1) {
+      char c = static_cast<char>(key == 0 ? '?' : key);  // 0: a character code page 866 lacks
       buf[n++] = c;
       textscreen::PutStream(model, &c, 1);
     }
@@ -258,16 +350,21 @@ int ReadLine(char* buf, int cap) {
 }
 
 void DiscardInput() {
-  if (active) flushinp();
+  if (active) terminal::DiscardKeys();
 }
 
 void End() {
   if (!active) return;
   Present();
-  endwin();
+  Cap(cap_sgr0);
+  Cap(Lookup("op"));
+  Cap(cap_cnorm);
+  Cap(Lookup("rmcup"));
+  SendFrame();
+  terminal::Release();
   active = false;
-  delscreen(term_screen);
-  term_screen = nullptr;
+  WriteLastScreen();
+  del_curterm(cur_term);
 }
 
 }  // namespace display

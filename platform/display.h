@@ -1,11 +1,14 @@
 // Who shows the direct console: the terminal, or a plain transcript.
 //
 // The choice is made once, at the first direct-console operation: the
-// terminal when standard output is a terminal that curses can drive (TERM
-// set, known and not "dumb"), the transcript otherwise. On the terminal
-// the screen model is shown on the alternate screen, only changed cells
-// are sent, at most about 60 frames a second and at every wait; the
-// terminal is given back on every way out, signals included.
+// terminal when standard output is a terminal that terminfo can drive (TERM
+// set, known, not "dumb", with cursor addressing), the transcript
+// otherwise. On the terminal the screen model is shown on the alternate
+// screen, only changed cells are sent, at most about 60 frames a second and
+// at every wait; on a terminal smaller than 80 x 25 through a viewport that
+// follows the cursor. The terminal itself (modes, signals, keys) belongs to
+// the terminal module. At a normal end a last screen that holds text stays
+// in the shell's screen as plain text.
 #pragma once
 
 #include "screen.h"
@@ -24,8 +27,8 @@ void Changed();
 void Present();
 
 // One key press, without echo; a key that sends several bytes is one
-// press. Returns its code page 866 byte (0 for a key that has none), or
-// -1 at the end of input.
+// press. Returns its code page 866 byte (0 for a key that has none, 27 for
+// an escape sequence), or -1 at the end of input.
 int ReadKey();
 // A line typed at the terminal, echoed at the cursor; Enter ends it and
 // is stored as "\n". Returns the bytes stored, 0 at the end of input.
@@ -33,7 +36,8 @@ int ReadLine(char* buf, int cap);
 // Drops keys typed ahead.
 void DiscardInput();
 
-// Gives the terminal back as it was. Safe to call more than once.
+// Gives the terminal back as it was, then writes the last screen's text
+// rows. Safe to call more than once.
 void End();
 
 }  // namespace display

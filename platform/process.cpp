@@ -10,6 +10,8 @@ namespace {
 constexpr int kMaxSteps = 8;
 constexpr int kStages = 3;
 constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Not fatal, but handled by the terminal's owner, which must know them too.
+constexpr int kJobControl[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 void (*exit_steps[kStages][kMaxSteps])();
 int exit_count[kStages];
@@ -21,10 +23,12 @@ bool dispositions_read = false;
 void ReadDispositions() {
   if (dispositions_read) return;
   dispositions_read = true;
-  for (int sig : kFatal) {
+  auto read = [](int sig) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) == 0) ignored[sig] = old.sa_handler == SIG_IGN;
-  }
+  };
+  for (int sig : kFatal) read(sig);
+  for (int sig : kJobControl) read(sig);
 }
 
 // Read before main, before any module can have changed them.

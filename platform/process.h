@@ -25,7 +25,8 @@ void AtExit(Stage stage, void (*step)());
 void AtSignal(void (*step)());
 
 // True when sig was ignored (SIG_IGN) when the program started: such a
-// signal is left alone.
+// signal is left alone. Known for the fatal signals and for SIGTSTP,
+// SIGCONT and SIGWINCH.
 bool IgnoredAtStart(int sig);
 
 // Runs the AtSignal steps now, as a fatal signal would (for a handler of

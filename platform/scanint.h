@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace scanint {
+namespace decimal {
 
 // Source: int Get() returning a byte or EOF; void Unget(int c), at least
 // two deep. Returns 1 with *value set (clamped to 32 bits), 0 when no
@@ -38,4 +38,4 @@ int Scan(Source& in, std::int32_t* value) {
   return 1;
 }
 
-}  // namespace scanint
+}  // namespace decimal

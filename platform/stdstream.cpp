@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <termios.h>
 #include <unistd.h>
 
 #include "console_out.h"
@@ -10,6 +9,7 @@
 #include "format.h"
 #include "scanint.h"
 #include "screen.h"
+#include "terminal.h"
 
 namespace dos {
 
@@ -22,15 +22,15 @@ int inpos = 0, inlen = 0;
 int unread[2];
 int nunread = 0;
 bool ended = false;
+// Set by a discard at a terminal: a key wait that follows also drops the
+// keys typed ahead, a line read does not.
+bool drop_typed_ahead = false;
 
-bool StdinIsTerminal() {
-  static int tty = -1;
-  if (tty < 0) tty = ::isatty(0) ? 1 : 0;
-  return tty == 1;
-}
+bool StdinIsTerminal() { return terminal::InputIsTerminal(); }
 
 bool Fill() {
   if (ended) return false;
+  drop_typed_ahead = false;
   console_out::Flush();  // the prompt is on the screen before the wait
   display::Present();
   ssize_t n;
@@ -62,38 +62,6 @@ struct StdinSource {
   }
 };
 
-// One key press from a terminal that the direct console does not hold:
-// the terminal is switched to single keys without echo for the read.
-int ReadTerminalKey() {
-  termios saved;
-  if (::tcgetattr(0, &saved) != 0) return Get();
-  termios raw = saved;
-  raw.c_lflag &= ~(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(0, TCSANOW, &raw);
-  unsigned char key[16];
-  ssize_t n;
-  do n = ::read(0, key, 1);
-  while (n < 0 && errno == EINTR);
-  if (n == 1 && key[0] == 0x1B) {
-    // An escape sequence (arrow, function key) is one press: take the rest.
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 1;
-    ::tcsetattr(0, TCSANOW, &raw);
-    while (::read(0, key + 1, sizeof key - 1) > 0) {
-    }
-  }
-  ::tcsetattr(0, TCSANOW, &saved);
-  if (n <= 0) {
-    ended = true;
-    return -1;
-  }
-  return key[0];
-}
-
-}  // namespace
-
 void write_stdout(const char* s, std::size_t n) {
   if (display::Active()) {
     textscreen::PutStream(display::Model(), s, n);
@@ -102,6 +70,8 @@ void write_stdout(const char* s, std::size_t n) {
     console_out::Write(s, n);
   }
 }
+
+}  // namespace
 
 int printf(const char* fmt, ...) {
   va_list ap;
@@ -118,7 +88,7 @@ int printf(const char* fmt, ...) {
 
 int scanint(std::int32_t* value) {
   StdinSource in;
-  return scanint::Scan(in, value);
+  return decimal::Scan(in, value);
 }
 
 int getchar() { return Get(); }
@@ -127,23 +97,25 @@ void fflush_stdin() {
   if (!StdinIsTerminal()) return;
   inpos = inlen = 0;
   nunread = 0;
-  if (display::Active()) {
-    display::DiscardInput();
-  } else {
-    ::tcflush(0, TCIFLUSH);
-  }
+  drop_typed_ahead = true;
 }
 
 int getkey() {
   console_out::Flush();
   if (nunread > 0 || inpos < inlen) return Get();
   if (ended) return -1;
-  if (display::Active()) {
-    int key = display::ReadKey();
-    if (key < 0) ended = true;
+  if (drop_typed_ahead) {
+    drop_typed_ahead = false;
+    terminal::DiscardKeys();
+  }
+  if (display::Active() || StdinIsTerminal()) {
+    int key = display::Active() ? display::ReadKey() : terminal::ReadKey();
+    if (key < 0) {
+      ended = true;
+      return -1;
+    }
     return key;
   }
-  if (StdinIsTerminal()) return ReadTerminalKey();
   int c = Get();
   return c == EOF ? -1 : c;
 }

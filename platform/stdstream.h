@@ -8,23 +8,22 @@
 // input; at the end of input every read returns at once.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>  // EOF
 
 namespace dos {
 
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Writes n bytes of standard output.
-void write_stdout(const char* s, std::size_t n);
 
 // "%d" on standard input: 1 with *value set (clamped to 32 bits), 0 when
 // the next text is no number (it stays unread), EOF at the end of input.
 int scanint(std::int32_t* value);
 // One byte of standard input, or EOF.
 int getchar();
-// Discards what is waiting unread: at a terminal, the rest of the typed
-// line and anything typed ahead. Redirected input is not touched.
+// Discards what is waiting unread at a terminal: the rest of the line
+// already read. Lines typed or pasted ahead stay for the next read of a
+// line; the next key wait (getkey) drops them, so that a closing message
+// cannot flash by unseen. Redirected input is not touched.
 void fflush_stdin();
 // One key press without echo: at a terminal without waiting for Enter; a
 // key that sends several bytes counts once. Otherwise the next byte.

@@ -319,7 +319,7 @@ int fscanint(FILE* f, std::int32_t* value) {
     int Get() { return fgetc(f); }
     void Unget(int c) { dos::Unget(f, c); }
   } in{f};
-  return scanint::Scan(in, value);
+  return decimal::Scan(in, value);
 }
 
 int fputc(int c, FILE* f) {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cp866.h"
+#include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "terminal.h"
 
 namespace {
 
@@ -90,23 +90,26 @@ TEST(Choosek, TerminalDiscardsRestOfAnswerLine) {
   const std::string ask_k = "Введите k:";
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(3).find("Введите m:") != std::string::npos; }))
       << t.Dump();
-  t.Send("7 3\r");
   // The echoed Enter ends the answer's row before the prompt's own line break.
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(5).find(ask_k) != std::string::npos; })) << t.Dump();
-  // Had the 3 been kept, k would be 3 without a further line. The answer
-  // is sent again only in case it came before the program dropped what was
-  // waiting.
+  ASSERT_TRUE(t.Press("7 3\r", [&] { return t.Row(5).find(ask_k) != std::string::npos; }))
+      << t.Dump();
+  // Had the 3 been kept, k would be 3 without a further line.
   const std::string result = "Число сочетаний из 7 элеметов по 2 без повторений = 21";
-  bool shown = false;
-  for (int i = 0; i < 10 && !shown; ++i) {
-    t.Send("2\r");
-    shown = t.WaitFor([&] { return t.Dump().find(result) != std::string::npos; }, 1000);
-  }
-  ASSERT_TRUE(shown) << t.Dump();
+  ASSERT_TRUE(t.Press("2\r", [&] { return t.Dump().find(result) != std::string::npos; }))
+      << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_EQ(t.Row(2), " Число сочетаний из m элеметов по k без повторений;" + std::string(29, ' '));
   EXPECT_NE(t.Dump().find("\n 2 7 "), std::string::npos) << t.Dump();
   EXPECT_EQ(t.Dump().find(" 3 7 "), std::string::npos) << t.Dump();
+}
+
+// Answers typed or pasted ahead stay for the next prompt.
+TEST(Choosek, TerminalKeepsAnswersPastedAhead) {
+  Terminal t("choosek", {});
+  const std::string result = "Число сочетаний из 4 элеметов по 2 без повторений = 6";
+  ASSERT_TRUE(t.Press("4\r2\r", [&] { return t.Dump().find(result) != std::string::npos; }))
+      << t.Dump();
+  EXPECT_EQ(t.WaitExit(), 0);
 }
 
 }  // namespace

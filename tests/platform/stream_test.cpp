@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "cp866.h"
+#include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "terminal.h"
 
 namespace {
 
@@ -44,21 +44,59 @@ TEST(Streams, AtATerminalCodePage866IsShownAsGlyphs) {
 
 TEST(Streams, AtATerminalDiscardDropsTheRestOfTheLine) {
   Terminal t("stream_demo", {.args = {"n", "f", "n"}});
-  t.Send("7 3\r");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(2).find("[f]") != std::string::npos; })) << t.Dump();
-  t.Send("5\r");
+  ASSERT_TRUE(t.Press("7 3\r", [&] { return t.Row(2).find("[f]") != std::string::npos; }))
+      << t.Dump();
+  ASSERT_TRUE(t.Press("5\r", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_EQ(t.Row(2).substr(0, 11), "[n 1 7][f]5") << t.Dump();
   EXPECT_EQ(t.Row(3).substr(0, 7), "[n 1 5]") << "the 3 was discarded\n" << t.Dump();
 }
 
-TEST(Streams, AtATerminalAKeyIsOneKeyPress) {
-  Terminal t("stream_demo", {.args = {"k", "k"}});
-  t.Send("\x1b[A");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("[k 27]") != std::string::npos; })) << t.Dump();
-  t.Send("z");
+// A key wait after a discard drops what was typed ahead; a line read keeps
+// it, so answers pasted at once are each read in turn.
+TEST(Streams, AtATerminalTypedAheadLinesStayForTheNextRead) {
+  Terminal t("stream_demo", {.args = {"n", "f", "n", "f", "k"}});
+  ASSERT_TRUE(t.Press("4\r2\r", [&] { return t.Dump().find("[n 1 2][f]") != std::string::npos; }))
+      << t.Dump();
+  ASSERT_TRUE(t.Press("z", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
-  EXPECT_NE(t.Row(1).find("[k 27][k 122]"), std::string::npos) << t.Dump();
+  EXPECT_NE(t.Dump().find("[k 122]"), std::string::npos) << t.Dump();
+
+  // The q typed ahead of the key wait is dropped; the z pressed at it counts.
+  Terminal k("stream_demo", {.args = {"n", "f", "k"}});
+  ASSERT_TRUE(k.Press("4\rq", [&] { return k.Dump().find("[n 1 4][f]") != std::string::npos; }))
+      << k.Dump();
+  ASSERT_TRUE(k.Press("z", [&] { return k.Exited(); })) << k.Dump();
+  EXPECT_EQ(k.WaitExit(), 0);
+  EXPECT_NE(k.Dump().find("[f][k 122]"), std::string::npos) << k.Dump();
+}
+
+// Every key is read whole: the next key wait gets the next key, never the
+// rest of this one. Keys the code page lacks are 0; escape sequences 27.
+TEST(Streams, AtATerminalAKeyIsOneKeyPress) {
+  const struct {
+    const char* keys;
+    const char* got;
+  } cases[] = {
+      {"\x1b[A", "[k 27]"},    // an arrow
+      {"\x1bOP", "[k 27]"},    // F1
+      {"\x1b[15~", "[k 27]"},  // F5
+      {"Ж", "[k 134]"},        // two bytes of UTF-8, one code page 866 byte
+      {"я", "[k 239]"},
+      {"é", "[k 0]"},  // not in code page 866
+      {"€", "[k 0]"},  // three bytes
+      {"q", "[k 113]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Terminal t("stream_demo", {.args = {"k", "k"}});
+    ASSERT_TRUE(t.Press(c.keys, [&] { return t.Row(1).find(c.got) != std::string::npos; }))
+        << t.Dump();
+    ASSERT_TRUE(t.Press("z", [&] { return t.Exited(); })) << t.Dump();
+    EXPECT_EQ(t.WaitExit(), 0);
+    EXPECT_NE(t.Row(1).find(std::string(c.got) + "[k 122]"), std::string::npos) << t.Dump();
+    EXPECT_TRUE(t.ModesRestored());
+  }
 }
 
 }  // namespace

@@ -1,31 +1,78 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include "conio.h"
 #include "cp866.h"
+#include "pty_terminal.h"
 #include "run_program.h"
-#include "terminal.h"
+#include "temp_dir.h"
 
 namespace {
 
-TEST(Frame, StatusBarWorkAreaAndGlyphs) {
+// The frame of every framed program: the status bar on row 25 (its text
+// right-aligned to column 79, column 80 never written), the work area from
+// (3, 3) to (78, 23) in yellow on blue, the border in the terminal's colours.
+TEST(Frame, StatusBarWorkAreaAndBorder) {
+  const struct {
+    const char* program;
+    const char* first;  // the text at (3, 3)
+    std::string status;
+    int first_col;  // where the status text begins
+  } frames[] = {
+      {"frame_demo", "дом -> мост",
+       "String Processor. Needs DOS mode with cyrillic symbols for normal working", 7},
+      {"textfix2", "ab← -> ab",
+       "String Processor. Needs DOS mode with cyrillic symbols for normal working", 7},
+      {"textfix", "ab← -> ab", "String Processor. Needs DOS mode for normal working", 29},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.program);
+    TempDir dir;
+    // The escape byte of the source is shown as its glyph, never sent.
+    dir.Write("in.txt", "ab\x1b\nab\n");
+    Terminal t(f.program, {.args = {"in.txt"}, .dir = dir.path()});
+    std::string first = f.first;
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(3, 3, 11).substr(0, first.size()) == first; }))
+        << t.Dump();
+    EXPECT_TRUE(t.AltScreen());
+    EXPECT_EQ(t.Text(25, 1, f.first_col - 1), std::string(f.first_col - 1, ' '));
+    EXPECT_EQ(t.Text(25, f.first_col, static_cast<int>(f.status.size())), f.status);
+    for (int col : {1, f.first_col, 79}) {
+      TerminalCell c = t.At(25, col);
+      EXPECT_EQ(c.fg, AnsiOf(BLACK)) << col;
+      EXPECT_EQ(c.bg, AnsiOf(LIGHTGRAY)) << col;
+    }
+    EXPECT_EQ(t.At(25, 80).bg, -1) << "column 80 of the bottom row is never written";
+    TerminalCell corner = t.At(3, 3);
+    EXPECT_EQ(corner.fg, AnsiOf(YELLOW));
+    EXPECT_EQ(corner.bg, AnsiOf(BLUE));
+    EXPECT_EQ(t.At(23, 78).bg, AnsiOf(BLUE));
+    EXPECT_EQ(t.At(2, 3).bg, -1);
+    EXPECT_EQ(t.At(3, 79).bg, -1);
+  }
+}
+
+// Start-up sends nothing the end does not undo: no palette reset (OSC 104),
+// one entry into the alternate screen, and one exit at the end.
+TEST(Frame, StartUpSendsOnlyWhatTheEndUndoes) {
   Terminal t("frame_demo", {});
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(3, 3, 11) == "дом -> мост"; })) << t.Dump();
-  EXPECT_TRUE(t.AltScreen());
-  EXPECT_EQ(t.Text(25, 1, 6), "      ");
-  EXPECT_EQ(t.Text(25, 7, 6), "String");
-  EXPECT_EQ(t.Text(25, 73, 7), "working");
-  TerminalCell bar = t.At(25, 7);
-  EXPECT_EQ(bar.fg, AnsiOf(BLACK));
-  EXPECT_EQ(bar.bg, AnsiOf(LIGHTGRAY));
-  EXPECT_EQ(t.At(25, 80).bg, -1) << "column 80 of the bottom row is never written";
-  TerminalCell first = t.At(3, 3);
-  EXPECT_EQ(first.fg, AnsiOf(YELLOW));
-  EXPECT_EQ(first.bg, AnsiOf(BLUE));
-  EXPECT_EQ(t.At(23, 78).bg, AnsiOf(BLUE));
-  EXPECT_EQ(t.At(2, 3).bg, -1);
-  EXPECT_EQ(t.At(3, 79).bg, -1);
+  ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && t.Text(6, 3, 7) == "waiting"; }))
+      << t.Dump();
+  auto count = [&](const std::string& seq) {
+    int n = 0;
+    for (std::size_t at = t.Output().find(seq); at != std::string::npos;
+         at = t.Output().find(seq, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b]104"), 0);
+  EXPECT_EQ(count("\x1b[?1049h"), 1);
+  EXPECT_EQ(count("\x1b[?1049l"), 0);
+  ASSERT_TRUE(t.Press("x", [&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
+  ASSERT_TRUE(t.Press("x", [&] { return t.Exited(); })) << t.Dump();
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(count("\x1b]104"), 0);
+  EXPECT_EQ(count("\x1b[?1049h"), 1);
+  EXPECT_EQ(count("\x1b[?1049l"), 1);
 }
 
 TEST(Frame, ControlBytesAreShownAsGlyphsNeverSent) {
@@ -39,11 +86,11 @@ TEST(Frame, ControlBytesAreShownAsGlyphsNeverSent) {
 TEST(Frame, ErrorGivesTheTerminalBack) {
   Terminal t("frame_demo", {});
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
-  t.Send("x");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
+  ASSERT_TRUE(t.Press("x", [&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
   EXPECT_EQ(t.Text(7, 3, 12), " Returned: 0");
   EXPECT_EQ(t.Text(8, 3, 4), " ОК!");
-  t.Send("\x1b[A");  // an arrow key is one key press
+  // An arrow key is one key press.
+  ASSERT_TRUE(t.Press("\x1b[A", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_FALSE(t.AltScreen());
   EXPECT_TRUE(t.ModesRestored());
@@ -53,10 +100,8 @@ TEST(Frame, TheLastFrameIsClearedLightGreyOnBlack) {
   TerminalOptions o;
   o.altscreen = false;  // keep the program's last frame in view after it ends
   Terminal t("frame_demo", o);
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
-  t.Send("\r");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
-  t.Send("\r");  // keys typed ahead of the closing message are discarded
+  ASSERT_TRUE(t.Press("\r", [&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
+  ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   for (int row : {1, 3, 25})
     for (int col : {1, 3, 80}) {
@@ -64,26 +109,6 @@ TEST(Frame, TheLastFrameIsClearedLightGreyOnBlack) {
       EXPECT_EQ(c.glyph, " ") << row << "," << col;
       EXPECT_EQ(c.bg, AnsiOf(BLACK)) << row << "," << col;
     }
-}
-
-TEST(Frame, SignalsGiveTheTerminalBack) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    Terminal t("frame_demo", {.args = {"long"}});
-    ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && t.Text(25, 7, 6) == "String"; })) << t.Dump();
-    t.Kill(sig);
-    EXPECT_EQ(t.WaitExit(), 128 + sig);
-    EXPECT_FALSE(t.AltScreen()) << "signal " << sig;
-    EXPECT_TRUE(t.ModesRestored()) << "signal " << sig;
-  }
-}
-
-TEST(Frame, ACrashSignalGivesTheTerminalBack) {
-  Terminal t("frame_demo", {});
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
-  t.Kill(SIGSEGV);
-  EXPECT_EQ(t.WaitExit(), 128 + SIGSEGV);
-  EXPECT_FALSE(t.AltScreen());
-  EXPECT_TRUE(t.ModesRestored());
 }
 
 TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
@@ -98,19 +123,9 @@ TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 73, 7) == "working"; })) << t.Dump();
   EXPECT_EQ(t.At(23, 78).bg, AnsiOf(BLUE));
   EXPECT_EQ(t.Text(6, 3, 7), "waiting");
-  t.Send("x");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
-  t.Send("x");
+  ASSERT_TRUE(t.Press("x", [&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
+  ASSERT_TRUE(t.Press("x", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
-}
-
-TEST(Frame, CtrlCAtAKeyWaitEndsTheProgramAndRestores) {
-  Terminal t("frame_demo", {});
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
-  t.Send("\x03");
-  EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
-  EXPECT_FALSE(t.AltScreen());
-  EXPECT_TRUE(t.ModesRestored());
 }
 
 TEST(Frame, StandardOutputSharesTheCursor) {
@@ -134,9 +149,9 @@ TEST(Frame, ADumbTerminalGetsTheTranscriptAsGlyphs) {
   std::string screen = t.Dump();
   EXPECT_NE(screen.find("дом -> мост"), std::string::npos) << screen;
   EXPECT_NE(screen.find("esc:←[2J bel:•"), std::string::npos) << screen;
-  t.Send("x");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("Press ENTER") != std::string::npos; })) << t.Dump();
-  t.Send("x");
+  ASSERT_TRUE(t.Press("x", [&] { return t.Dump().find("Press ENTER") != std::string::npos; }))
+      << t.Dump();
+  ASSERT_TRUE(t.Press("x", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
 }
 

@@ -1,10 +1,10 @@
 // tiles on a real terminal: the board stands on screen rows 2 to 4, and
 // the closing lines, written through standard output, follow it at the
-// shared cursor.
+// shared cursor; after the end that last screen stays in the shell's.
 #include <gtest/gtest.h>
 
+#include "pty_terminal.h"
 #include "temp_dir.h"
-#include "terminal.h"
 
 namespace {
 
@@ -20,9 +20,19 @@ TEST(TilesTerminal, BoardOnRowsTwoToFourThenTheClosingLines) {
   EXPECT_EQ(t.Text(5, 1, 19), " See the TILES.TXT ");
   EXPECT_EQ(t.Text(6, 1, 5), " OK! ");
   EXPECT_FALSE(t.Exited()) << "the closing message waits for Enter";
-  t.Send("\r");
+  ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_TRUE(t.ModesRestored());
+  EXPECT_FALSE(t.AltScreen());
+  // The shell's screen now holds the last board as plain text.
+  const char* last[] = {"", "1 2 3", "4 5 6", "7 8 0", " See the TILES.TXT", " OK!", " Press a key..."};
+  for (int row = 1; row <= 7; row++) {
+    std::string text = t.Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, last[row - 1]) << t.Dump();
+    EXPECT_EQ(t.At(row, 1).bg, -1);
+  }
+  EXPECT_EQ(t.CursorRow(), 8);
   EXPECT_EQ(dir.Read("tiles.txt").substr(0, 24), "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n");
 }
 

@@ -2,26 +2,15 @@
 // the cursor stood, and a cleared screen in the colours it found.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "terminal.h"
 
 namespace {
 
 bool DefaultColours(const TerminalCell& c) { return c.fg == -1 && c.bg == -1; }
-
-// The program shows its text a moment before it waits and discards keys
-// typed ahead of the wait, so a key that came too early is pressed again.
-bool Press(Terminal& t, const std::string& key, const std::function<bool()>& done) {
-  for (int i = 0; i < 20; i++) {
-    t.Send(key);
-    if (t.WaitFor(done, 500)) return true;
-  }
-  return false;
-}
 
 TEST(WordlinkTerminal, LinesFromTheCursorThenACleanScreen) {
   TempDir dir;
@@ -43,12 +32,12 @@ TEST(WordlinkTerminal, LinesFromTheCursorThenACleanScreen) {
       ASSERT_TRUE(DefaultColours(t.At(row, col))) << "no frame: row " << row << " col " << col;
   EXPECT_EQ(t.Row(25), std::string(80, ' '));
 
-  ASSERT_TRUE(Press(t, "x", [&] { return t.Text(8, 1, 15) == " Press ENTER..."; })) << t.Dump();
+  ASSERT_TRUE(t.Press("x", [&] { return t.Text(8, 1, 15) == " Press ENTER..."; })) << t.Dump();
   EXPECT_EQ(t.Text(6, 1, 13), " Returned: 0:");
   EXPECT_EQ(t.Text(7, 1, 5), " ОК! ");
   EXPECT_TRUE(DefaultColours(t.At(7, 2)));
 
-  ASSERT_TRUE(Press(t, "y", [&] { return t.Exited(); }));
+  ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); }));
   EXPECT_EQ(t.WaitExit(), 0);
   for (int row = 1; row <= 25; row++) {
     ASSERT_EQ(t.Row(row), std::string(80, ' ')) << t.Dump();

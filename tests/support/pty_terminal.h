@@ -4,6 +4,11 @@
 //   Terminal t("textfix2", {.args = {"in.txt"}, .dir = dir.path()});
 //   ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 7, 6) == "String"; }));
 //   EXPECT_EQ(t.At(3, 3).bg, AnsiOf(BLUE_PC));
+//   ASSERT_TRUE(t.Press("x", [&] { return t.Exited(); }));
+//
+// The program runs as a shell's foreground job: in its own process group
+// under a small parent that stays in the session, so that Ctrl-Z stops it
+// as it would at a shell (an orphaned group would not stop).
 #pragma once
 
 #include <functional>
@@ -17,6 +22,10 @@ struct TerminalOptions {
   int rows = 25, cols = 80;
   std::string term = "xterm-256color";  // TERM for the program
   bool altscreen = true;                // does the emulator honour smcup/rmcup
+  std::vector<std::string> env;         // "NAME=value" set for the program (LANG=C.UTF-8 else)
+  std::vector<int> ignored;             // signals the program inherits as ignored (SIG_IGN)
+  bool stdout_pipe = false;             // standard output into a pipe (read back: Piped())
+  std::string stdout_file;              // standard output into this file ("" = the terminal)
 };
 
 struct TerminalCell {
@@ -54,6 +63,19 @@ class Terminal {
   // the program answered something (a resize, a key).
   std::size_t BytesRead() const { return bytes_read_; }
 
+  // Every byte the program wrote to the terminal.
+  const std::string& Output() const { return output_; }
+  // What it wrote into the standard-output pipe (stdout_pipe).
+  const std::string& Piped() const { return piped_; }
+
+  // True while the program sleeps in a read of its standard input (or a
+  // poll for it): it has passed any discard and takes the next key.
+  bool BlockedOnRead() const;
+  // True while the program is stopped (Ctrl-Z).
+  bool Stopped() const;
+  // Waits until the program reads, sends the keys, then waits for done.
+  bool Press(const std::string& keys, const std::function<bool()>& done, int timeout_ms = 10000);
+
   void Send(const std::string& keys);
   void Resize(int rows, int cols);
   void Kill(int sig);
@@ -67,12 +89,15 @@ class Terminal {
 
  private:
   int master_ = -1;
-  int pid_ = -1;
+  int pid_ = -1;      // the parent standing for the shell
+  int program_ = -1;  // the program
+  int pipe_ = -1;     // standard output, when it goes into a pipe
   int rows_, cols_;
   bool exited_ = false;
   int exit_code_ = -1;
   bool altscreen_on_ = false;
   std::size_t bytes_read_ = 0;
+  std::string output_, piped_;
   termios start_modes_{};
   struct VTerm* vt_ = nullptr;
   struct VTermScreen* vts_ = nullptr;

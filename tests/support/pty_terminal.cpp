@@ -1,13 +1,16 @@
-#include "terminal.h"
+#include "pty_terminal.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,20 +75,98 @@ int Terminal::OnTermProp(int prop, void* val, void* user) {
   return 1;
 }
 
+namespace {
+
+// In the child that stands for the shell: runs the program as the
+// terminal's foreground job and ends as it ended.
+[[noreturn]] void RunAsJob(const std::string& path, const TerminalOptions& options, int report,
+                           int out) {
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  int go[2];
+  if (pipe(go) != 0) _exit(127);
+  pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    char c;
+    close(go[1]);
+    if (read(go[0], &c, 1) != 1) _exit(127);  // until it is the foreground job
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    setenv("TERM", options.term.c_str(), 1);
+    for (const std::string& e : options.env) putenv(strdup(e.c_str()));
+    for (int sig : options.ignored) signal(sig, SIG_IGN);
+    if (out >= 0) dup2(out, 1);
+    if (!options.stdout_file.empty()) {
+      int fd = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) _exit(127);
+      dup2(fd, 1);
+    }
+    ExecProgram(path, options.args, options.dir);
+  }
+  setpgid(child, child);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(0, child);
+  close(go[0]);
+  // The modes before the program could change them, then its pid.
+  termios modes{};
+  tcgetattr(0, &modes);
+  if (write(report, &modes, sizeof modes) != sizeof modes ||
+      write(report, &child, sizeof child) != sizeof child || write(go[1], "g", 1) != 1)
+    _exit(127);
+  int st = 0;
+  for (;;) {
+    pid_t r = waitpid(child, &st, WUNTRACED);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) _exit(127);
+    if (!WIFSTOPPED(st)) break;
+  }
+  if (WIFEXITED(st)) _exit(WEXITSTATUS(st));
+  int sig = WTERMSIG(st);
+  signal(sig, SIG_DFL);
+  kill(getpid(), sig);
+  _exit(128 + sig);
+}
+
+std::string ReadProc(int pid, const char* what) {
+  std::string path = "/proc/" + std::to_string(pid) + "/" + what;
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return "";
+  char buf[512];
+  ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "";
+}
+
+char ProcState(int pid) {
+  std::string stat = ReadProc(pid, "stat");
+  std::size_t paren = stat.rfind(')');
+  return paren == std::string::npos || paren + 2 >= stat.size() ? '?' : stat[paren + 2];
+}
+
+}  // namespace
+
 Terminal::Terminal(const std::string& program, const TerminalOptions& options)
     : rows_(options.rows), cols_(options.cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
   std::string path = ProgramPath(program);
+  int report[2], out[2] = {-1, -1};
+  if (pipe2(report, O_CLOEXEC) != 0) return;
+  if (options.stdout_pipe && pipe2(out, O_CLOEXEC) != 0) return;
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-  if (pid_ == 0) {
-    setenv("TERM", options.term.c_str(), 1);
-    setenv("LANG", "C.UTF-8", 1);
-    unsetenv("LC_ALL");
-    ExecProgram(path, options.args, options.dir);
+  if (pid_ == 0) RunAsJob(path, options, report[1], out[1]);
+  close(report[1]);
+  if (read(report[0], &start_modes_, sizeof start_modes_) != sizeof start_modes_ ||
+      read(report[0], &program_, sizeof program_) != sizeof program_)
+    program_ = -1;
+  close(report[0]);
+  if (out[1] >= 0) {
+    close(out[1]);
+    pipe_ = out[0];
+    fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
   }
-  tcgetattr(master_, &start_modes_);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
@@ -102,10 +183,12 @@ Terminal::Terminal(const std::string& program, const TerminalOptions& options)
 
 Terminal::~Terminal() {
   if (!exited_ && pid_ > 0) {
+    if (program_ > 0) kill(program_, SIGKILL);
     kill(pid_, SIGKILL);
     Reap(true);
   }
   if (master_ >= 0) close(master_);
+  if (pipe_ >= 0) close(pipe_);
   if (vt_ != nullptr) vterm_free(vt_);
 }
 
@@ -124,13 +207,18 @@ void Terminal::Pump(int ms) {
   char buf[65536];
   for (;;) {
     long left = until - NowMs();
+    if (pipe_ >= 0) {
+      ssize_t n;
+      while ((n = read(pipe_, buf, sizeof buf)) > 0) piped_.append(buf, static_cast<std::size_t>(n));
+    }
     pollfd p{master_, POLLIN, 0};
-    int r = poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
+    int r = poll(&p, 1, left > 0 ? static_cast<int>(left < 20 ? left : 20) : 0);
     if (r > 0) {
       ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
         vterm_input_write(vt_, buf, static_cast<size_t>(n));
         bytes_read_ += static_cast<std::size_t>(n);
+        output_.append(buf, static_cast<std::size_t>(n));
         continue;
       }
       if (n < 0 && errno == EAGAIN) continue;
@@ -203,7 +291,29 @@ void Terminal::Resize(int rows, int cols) {
 }
 
 void Terminal::Kill(int sig) {
-  if (!exited_) kill(pid_, sig);
+  if (!exited_ && program_ > 0) kill(program_, sig);
+}
+
+bool Terminal::BlockedOnRead() const {
+  if (exited_ || program_ <= 0 || ProcState(program_) != 'S') return false;
+  // "number arg0 ...": a read of descriptor 0, or a poll for it.
+  std::string call = ReadProc(program_, "syscall");
+  long number = std::strtol(call.c_str(), nullptr, 10);
+  std::size_t space = call.find(' ');
+  bool fd0 = space != std::string::npos && call.compare(space + 1, 4, "0x0 ") == 0;
+  if (number == SYS_read) return fd0;
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
+
+bool Terminal::Stopped() const { return !exited_ && program_ > 0 && ProcState(program_) == 'T'; }
+
+bool Terminal::Press(const std::string& keys, const std::function<bool()>& done, int timeout_ms) {
+  if (!WaitFor([&] { return BlockedOnRead() || Exited(); }, timeout_ms)) return false;
+  Send(keys);
+  return WaitFor(done, timeout_ms);
 }
 
 int Terminal::WaitExit(int timeout_ms) {

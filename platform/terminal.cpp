@@ -1,0 +1,348 @@
+#include "terminal.h"
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "cp866.h"
+#include "process.h"
+
+namespace terminal {
+
+namespace {
+
+constexpr int kKeyGapMs = 25;  // the bytes of one key arrive together
+constexpr int kTimeout = -2;
+
+// --- Character set ---
+bool charset_read = false;
+bool utf8 = true;
+char glyph_bytes[256][kMaxGlyphBytes];
+std::uint8_t glyph_len[256];
+
+bool IsCLocale() {
+  const char* name = std::setlocale(LC_CTYPE, nullptr);
+  return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
+void ReadCharset() {
+  if (charset_read) return;
+  charset_read = true;
+  std::setlocale(LC_ALL, "");
+  // A C or POSIX locale names no charset; such terminals are nearly always UTF-8.
+  utf8 = IsCLocale() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  for (int b = 0; b < 256; ++b) {
+    char* out = glyph_bytes[b];
+    if (utf8) {
+      glyph_len[b] = static_cast<std::uint8_t>(cp866::GlyphUtf8(static_cast<std::uint8_t>(b), out));
+      continue;
+    }
+    char mb[MB_LEN_MAX];
+    std::mbstate_t st{};
+    std::size_t n = std::wcrtomb(mb, static_cast<wchar_t>(cp866::kGlyph[b]), &st);
+    if (n == static_cast<std::size_t>(-1) || n == 0 || n > kMaxGlyphBytes) {
+      out[0] = '?';
+      glyph_len[b] = 1;
+    } else {
+      std::memcpy(out, mb, n);
+      glyph_len[b] = static_cast<std::uint8_t>(n);
+    }
+  }
+}
+
+// --- Modes and signals ---
+int mode_fd = -1;  // the terminal whose modes are changed
+termios saved{};
+termios keys{};
+volatile sig_atomic_t key_mode = 0;  // the modes are changed now
+volatile sig_atomic_t held = 0;      // the takeover screen holds the terminal
+volatile sig_atomic_t shown = 0;     // its screen is on the terminal
+volatile sig_atomic_t redraw = 0;    // 1 repaint, 2 enter the screen again and repaint
+char leave[512];
+std::size_t leave_len = 0;
+int wake[2] = {-1, -1};  // a signal wakes a key read through this pipe
+int pending = -1;        // a byte read ahead that belongs to the next key
+
+void Wake() {
+  if (wake[1] < 0) return;
+  char c = 0;
+  ssize_t ignored = ::write(wake[1], &c, 1);
+  (void)ignored;
+}
+
+// Async-signal-safe: the screen left, the modes as they were.
+void GiveBack() {
+  if (shown) {
+    shown = 0;
+    ssize_t ignored = ::write(1, leave, leave_len);
+    (void)ignored;
+  }
+  if (key_mode) {
+    ::tcsetattr(mode_fd, TCSANOW, &saved);
+    key_mode = 0;
+  }
+}
+
+void TakeAgain(bool keys_were_on) {
+  if (keys_were_on && !key_mode) {
+    key_mode = 1;
+    ::tcsetattr(mode_fd, TCSANOW, &keys);
+  }
+  if (held) {
+    if (!shown) redraw = 2;
+    if (redraw == 0) redraw = 1;
+    Wake();
+  }
+}
+
+void InstallSuspend();
+
+void OnStop(int) {
+  int e = errno;
+  bool keys_were_on = key_mode != 0;
+  GiveBack();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);  // stops here until continued
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  InstallSuspend();
+  TakeAgain(keys_were_on);
+  errno = e;
+}
+
+// Continued after a stop this module did not see (SIGSTOP): the shell may
+// have set its own modes meanwhile.
+void OnContinue(int) {
+  int e = errno;
+  if (key_mode) ::tcsetattr(mode_fd, TCSANOW, &keys);
+  TakeAgain(false);
+  errno = e;
+}
+
+void OnResize(int) {
+  int e = errno;
+  if (held && redraw == 0) redraw = 1;
+  Wake();
+  errno = e;
+}
+
+void Install(int sig, void (*handler)(int)) {
+  if (process::IgnoredAtStart(sig)) return;
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaddset(&sa.sa_mask, SIGTSTP);
+  sigaddset(&sa.sa_mask, SIGCONT);
+  sigaddset(&sa.sa_mask, SIGWINCH);
+  sigaction(sig, &sa, nullptr);
+}
+
+void InstallSuspend() { Install(SIGTSTP, OnStop); }
+
+// Once, before the modes are first changed.
+bool Prepare() {
+  static int ready = -1;
+  if (ready >= 0) return ready == 1;
+  mode_fd = ::isatty(0) ? 0 : ::isatty(1) ? 1 : -1;
+  ready = mode_fd >= 0 ? 1 : 0;
+  if (ready == 0) return false;
+  ReadCharset();
+  process::AtSignal(GiveBack);
+  InstallSuspend();
+  Install(SIGCONT, OnContinue);
+  return true;
+}
+
+void KeysOn() {
+  if (::tcgetattr(mode_fd, &saved) != 0) return;
+  keys = saved;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  key_mode = 1;  // before the change, so that a signal meanwhile restores
+  ::tcsetattr(mode_fd, TCSANOW, &keys);
+}
+
+void KeysOff() {
+  if (!key_mode) return;
+  ::tcsetattr(mode_fd, TCSANOW, &saved);
+  key_mode = 0;
+}
+
+// --- Reading ---
+// One byte of standard input: within timeout_ms (-1: no limit), kTimeout,
+// kEnd, or kRedraw when a signal asked the display to redraw.
+int ReadByte(int timeout_ms) {
+  if (pending >= 0) {
+    int c = pending;
+    pending = -1;
+    return c;
+  }
+  for (;;) {
+    pollfd p[2] = {{0, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    int r = ::poll(p, wake[0] >= 0 ? 2 : 1, timeout_ms);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return kEnd;
+    if (r == 0) return kTimeout;
+    if (wake[0] >= 0 && (p[1].revents & POLLIN)) {
+      char drain[16];
+      while (::read(wake[0], drain, sizeof drain) > 0) {
+      }
+      if (held && redraw != 0) return kRedraw;
+      continue;
+    }
+    unsigned char c;
+    ssize_t n = ::read(0, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return kEnd;
+  }
+}
+
+// The rest of an escape sequence: CSI parameters up to the final byte, the
+// one byte after SS3, or the character after Escape (Alt + key).
+void TakeEscapeRest() {
+  int c = ReadByte(kKeyGapMs);
+  if (c < 0) return;
+  if (c == '[') {
+    for (int i = 0; i < 32; ++i) {
+      c = ReadByte(kKeyGapMs);
+      if (c < 0 || (c >= 0x40 && c <= 0x7E)) return;
+    }
+  } else if (c == 'O') {
+    ReadByte(kKeyGapMs);
+  } else if (c >= 0xC0 && utf8) {
+    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    for (int i = 1; i < len; ++i) {
+      int d = ReadByte(kKeyGapMs);
+      if (d < 0) return;
+      if ((d & 0xC0) != 0x80) {
+        pending = d;
+        return;
+      }
+    }
+  }
+}
+
+int Utf8Key(int first) {
+  char s[4] = {static_cast<char>(first), 0, 0, 0};
+  std::size_t len = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  std::size_t n = 1;
+  while (n < len) {
+    int c = ReadByte(kKeyGapMs);
+    if (c < 0) break;
+    if ((c & 0xC0) != 0x80) {
+      pending = c;
+      break;
+    }
+    s[n++] = static_cast<char>(c);
+  }
+  char32_t u = 0;
+  cp866::DecodeUtf8(s, n, u);
+  int b = cp866::FromUnicode(u);
+  return b < 0 ? 0 : b;
+}
+
+int EightBitKey(int first) {
+  char s = static_cast<char>(first);
+  wchar_t wc = 0;
+  std::mbstate_t st{};
+  std::size_t n = std::mbrtowc(&wc, &s, 1, &st);
+  if (n != 1) return 0;
+  int b = cp866::FromUnicode(static_cast<char32_t>(wc));
+  return b < 0 ? 0 : b;
+}
+
+int Key() {
+  int c = ReadByte(-1);
+  if (c < 0) return c;
+  if (c == 0x1B) {
+    TakeEscapeRest();
+    return 0x1B;
+  }
+  if (c < 0x80) return c;
+  return utf8 ? Utf8Key(c) : EightBitKey(c);
+}
+
+}  // namespace
+
+bool InputIsTerminal() {
+  static int tty = -1;
+  if (tty < 0) tty = ::isatty(0) ? 1 : 0;
+  return tty == 1;
+}
+
+std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]) {
+  ReadCharset();
+  std::memcpy(out, glyph_bytes[b], kMaxGlyphBytes);
+  return glyph_len[b];
+}
+
+bool Hold(const char* seq, std::size_t len) {
+  if (held || !Prepare()) return held != 0;
+  if (len > sizeof leave) len = sizeof leave;
+  std::memcpy(leave, seq, len);
+  leave_len = len;
+  if (wake[0] < 0 && ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
+  Install(SIGWINCH, OnResize);
+  KeysOn();
+  held = 1;
+  shown = 1;
+  return true;
+}
+
+void Release() {
+  if (!held) return;
+  held = 0;
+  shown = 0;
+  redraw = 0;
+  KeysOff();
+}
+
+bool TakeRedraw(bool* reenter) {
+  if (!held || redraw == 0) return false;
+  *reenter = redraw == 2;
+  redraw = 0;
+  if (*reenter) shown = 1;
+  return true;
+}
+
+void Size(int* rows, int* cols) {
+  winsize ws{};
+  int fd = ::isatty(1) ? 1 : 0;
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    *rows = ws.ws_row;
+    *cols = ws.ws_col;
+  } else {
+    *rows = 25;
+    *cols = 80;
+  }
+}
+
+int ReadKey() {
+  ReadCharset();
+  if (held || !InputIsTerminal() || !Prepare()) return Key();
+  KeysOn();
+  int key = Key();
+  KeysOff();
+  return key;
+}
+
+void DiscardKeys() {
+  pending = -1;
+  if (InputIsTerminal()) ::tcflush(0, TCIFLUSH);
+}
+
+}  // namespace terminal

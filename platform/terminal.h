@@ -1,0 +1,60 @@
+// The terminal, owned in one place: its modes, the signals that concern
+// it, suspend and resume, key reading, the character set text reaches it
+// in, and the sequence that gives it back.
+//
+// Two ways of holding it:
+//   the takeover screen (display): Hold() saves the modes and switches to
+//     single keys without echo until Release(); the display hands over the
+//     bytes that leave its screen, which a fatal signal and a suspend send;
+//   a key wait without it (standard input at a terminal): ReadKey() switches
+//     to single keys for the read alone.
+// Either way the modes are as before the run after every way out: normal
+// end, a fatal signal (through process::AtSignal), and a suspend (Ctrl-Z
+// gives the terminal back before the stop; the continue takes it again and
+// asks for a redraw). A signal ignored at start is left ignored.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace terminal {
+
+// Standard input is a terminal.
+bool InputIsTerminal();
+
+// --- Character set -------------------------------------------------------
+// Text reaches the terminal in the locale's charset: UTF-8 where the locale
+// is UTF-8, C or POSIX; its 8-bit charset where it names one (KOI8-R,
+// CP1251, ISO-8859-5, CP866, ...), with "?" for a glyph the charset lacks.
+// The locale is read (setlocale) on the first call.
+constexpr std::size_t kMaxGlyphBytes = 4;
+// The bytes showing the glyph of code page 866 byte b; returns their count.
+std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]);
+
+// --- Takeover ------------------------------------------------------------
+// Saves the modes and switches to single keys without echo. leave is sent
+// whenever the terminal is given back without the display's help (a fatal
+// signal, a suspend); it is copied. False when no terminal can be held.
+bool Hold(const char* leave, std::size_t len);
+// The modes back as they were. Until the next Hold a suspend only stops.
+void Release();
+// True once after a resize or a continue: the display must draw its screen
+// whole; *reenter is set when the screen was given back meanwhile and must
+// be entered again first.
+bool TakeRedraw(bool* reenter);
+// The terminal's size now (80 x 25 when it cannot be asked).
+void Size(int* rows, int* cols);
+
+// --- Keys ------------------------------------------------------------------
+constexpr int kEnd = -1;     // the end of input
+constexpr int kRedraw = -2;  // only while held: redraw, then read again
+
+// One whole key from standard input: a character (UTF-8 or the locale's
+// 8-bit charset) as its code page 866 byte, 0 when the page has none; an
+// escape sequence (arrow, function key) or a lone Escape as 27. At a
+// terminal not held, single keys without echo for this read alone.
+int ReadKey();
+// Drops keys typed ahead at the terminal.
+void DiscardKeys();
+
+}  // namespace terminal

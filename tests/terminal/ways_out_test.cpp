@@ -1,0 +1,154 @@
+// Every way out of a program at a terminal gives the terminal back: its
+// modes as before the run, the alternate screen left, nothing written
+// after it. Each program is caught at a key wait or in a long run, with the
+// screen taken over (standard output the terminal) or not (standard output
+// into a pipe, standard input the terminal: a raw key wait).
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Scene {
+  const char* program;
+  std::vector<std::string> args;
+  const char* input;   // in.txt, or nullptr
+  bool waits;          // at a key wait; else in a long run
+  const char* result;  // the result file a signal leaves unwritten, or nullptr
+};
+
+// Ten words make 1814400 passes; the board makes tens of thousands of
+// moves, each paced by its pause. Both run far longer than a test.
+const Scene kScenes[] = {
+    {"frame_demo", {}, nullptr, true, nullptr},
+    {"frame_demo", {"long"}, nullptr, false, nullptr},
+    {"wordlink2", {"in.txt"}, "ab\nbc\ncd", true, nullptr},
+    {"wordlink2", {"in.txt"}, "ab\nbc\ncd\nde\nef\nfg\ngh\nhi\nij\njk", false, "wordlink.txt"},
+    {"textfix2", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
+    {"textfix", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
+    {"tiles", {"in.txt"}, "3 3\n1 2 3\n4 5 6\n8 7 0\n", false, "tiles.txt"},
+};
+
+enum class Way { kCtrlC, kTerm, kHup, kQuit, kSegv, kSuspend };
+struct WayOut {
+  Way way;
+  int sig;  // the signal that ends the run (kSuspend: none, the run goes on)
+  const char* name;
+};
+const WayOut kWays[] = {
+    {Way::kCtrlC, SIGINT, "Ctrl-C"},  {Way::kTerm, SIGTERM, "SIGTERM"},
+    {Way::kHup, SIGHUP, "SIGHUP"},    {Way::kQuit, SIGQUIT, "SIGQUIT"},
+    {Way::kSegv, SIGSEGV, "SIGSEGV"}, {Way::kSuspend, 0, "Ctrl-Z, continue"},
+};
+
+// Blank but for the terminal's own echo of Ctrl-C or Ctrl-Z in line mode.
+bool Blank(const Terminal& t) { return t.Dump().find_first_not_of(" \n^CZ") == std::string::npos; }
+
+// The scene is reached: at its wait, or drawing (writing) its long run.
+bool Ready(const Terminal& t, const Scene& s, bool takeover) {
+  if (takeover && (!t.AltScreen() || Blank(t))) return false;
+  if (s.waits) return t.BlockedOnRead();
+  return takeover || !t.Piped().empty();
+}
+
+bool Shows(const Terminal& t, bool takeover, const char* text) {
+  return (takeover ? t.Dump() : t.Piped()).find(text) != std::string::npos;
+}
+
+void Suspend(Terminal& t, const Scene& s, bool takeover) {
+  t.Send("\x1a");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); })) << t.Dump();
+  t.Pump(50);
+  EXPECT_TRUE(t.ModesRestored()) << "stopped";
+  EXPECT_FALSE(t.AltScreen()) << "stopped";
+  t.Kill(SIGCONT);
+  ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << "taken again\n" << t.Dump();
+  if (!s.waits) {
+    t.Kill(SIGTERM);
+    EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
+    return;
+  }
+  // One key, no Enter: the wait is back in single keys.
+  ASSERT_TRUE(t.Press("x", [&] { return Shows(t, takeover, "Press ENTER..."); })) << t.Dump();
+  ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); })) << t.Dump();
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+class WaysOut : public testing::TestWithParam<Scene> {};
+
+TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
+  const Scene& s = GetParam();
+  for (bool takeover : {true, false})
+    for (const WayOut& w : kWays) {
+      // A crash while nothing holds the terminal is the sanitizers' to report.
+      if (!takeover && !s.waits && w.sig == SIGSEGV) continue;
+      SCOPED_TRACE(std::string(s.program) + (s.waits ? " at its wait, " : " running, ") +
+                   (takeover ? "screen taken over, " : "output piped, ") + w.name);
+      TempDir dir;
+      if (s.input != nullptr) dir.Write("in.txt", s.input);
+      Terminal t(s.program, {.args = s.args, .dir = dir.path(), .stdout_pipe = !takeover});
+      ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << t.Dump();
+      if (w.way == Way::kSuspend) {
+        Suspend(t, s, takeover);
+      } else {
+        if (w.way == Way::kCtrlC) {
+          t.Send("\x03");
+        } else {
+          t.Kill(w.sig);
+        }
+        EXPECT_EQ(t.WaitExit(), 128 + w.sig);
+        if (s.result != nullptr) {
+          EXPECT_FALSE(dir.Exists(s.result));
+        }
+      }
+      EXPECT_FALSE(t.AltScreen());
+      EXPECT_TRUE(t.ModesRestored());
+      EXPECT_TRUE(Blank(t)) << "nothing written after the screen was given back\n" << t.Dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WaysOut, testing::ValuesIn(kScenes),
+                         [](const testing::TestParamInfo<Scene>& info) {
+                           return std::string(info.param.program) +
+                                  (info.param.waits ? "AtItsWait" : "Running");
+                         });
+
+}  // namespace
+
+namespace {
+
+// A signal ignored by the caller (trap '' INT, nohup) stays ignored: the
+// program goes on to its normal end.
+TEST(WaysOut, ASignalIgnoredAtStartStaysIgnored) {
+  const Scene scenes[] = {kScenes[0], kScenes[2], kScenes[4]};
+  for (const Scene& s : scenes)
+    for (bool takeover : {true, false})
+      for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(std::string(s.program) + (takeover ? ", screen taken over" : ", output piped") +
+                     ", signal " + std::to_string(sig));
+        TempDir dir;
+        if (s.input != nullptr) dir.Write("in.txt", s.input);
+        Terminal t(s.program, {.args = s.args,
+                               .dir = dir.path(),
+                               .ignored = {sig},
+                               .stdout_pipe = !takeover});
+        ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << t.Dump();
+        if (sig == SIGINT) {
+          t.Send("\x03");
+        } else {
+          t.Kill(sig);
+        }
+        ASSERT_TRUE(t.Press("x", [&] { return Shows(t, takeover, "Press ENTER..."); }))
+            << t.Dump();
+        ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); })) << t.Dump();
+        EXPECT_EQ(t.WaitExit(), 0);
+        EXPECT_TRUE(t.ModesRestored());
+      }
+}
+
+}  // namespace
