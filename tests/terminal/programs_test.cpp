@@ -15,10 +15,11 @@ struct LongRun {
   const char* input;
 };
 
-// Ten words make 1814400 passes; this board makes tens of thousands of
-// moves, each paced by its pause. Both run far longer than a test.
+// Twelve words make 479001600 passes (ten, 1814400, are done in a fraction
+// of a second); this board makes tens of thousands of moves, each paced by
+// its pause. Both run far longer than a test.
 const LongRun kLongRuns[] = {
-    {"wordlink2", "ab\nbc\ncd\nde\nef\nfg\ngh\nhi\nij\njk"},
+    {"wordlink2", "ab\nbc\ncd\nde\nef\nfg\ngh\nhi\nij\njk\nkl\nlm"},
     {"tiles", "3 3\n1 2 3\n4 5 6\n8 7 0\n"},
 };
 
