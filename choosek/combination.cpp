@@ -1,6 +1,8 @@
 #include "combination.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "stdstream.h"
 
@@ -20,6 +22,120 @@ struct Call {
 constexpr int MAX_PENDING = INT16_MAX + 1;
 Call Pending[MAX_PENDING];
 
+// A count can print tens of millions of trace lines, so each is formatted
+// here as printf("\n %d %d", k, m) would, and they reach standard output a
+// buffer at a time (the buffer goes out before C returns).
+char Trace[1 << 14];
+std::size_t TraceLen = 0;
+
+void FlushTrace() {
+  dos::fwrite_stdout(Trace, TraceLen);
+  TraceLen = 0;
+}
+
+char* PutNumber(char* p, std::int16_t v) {
+  unsigned u = static_cast<unsigned>(v < 0 ? -static_cast<int>(v) : v);
+  if (v < 0) *p++ = '-';
+  char digits[5];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (n > 0) *p++ = digits[--n];
+  return p;
+}
+
+void TraceLine(std::int16_t k, std::int16_t m) {
+  constexpr std::size_t kLongest = sizeof "\n -32768 -32768" - 1;
+  if (TraceLen > sizeof Trace - kLongest) FlushTrace();
+  char* p = Trace + TraceLen;
+  *p++ = '\n';
+  *p++ = ' ';
+  p = PutNumber(p, k);
+  *p++ = ' ';
+  p = PutNumber(p, m);
+  TraceLen = static_cast<std::size_t>(p - Trace);
+}
+
+// The walk below a call depends on its k and m alone, so a small subtree
+// prints the same text, and adds the same count, every time it recurs:
+// in a large count most lines belong to such repeats. Each subtree of at
+// most kMostCached bytes is formed once (from its two sub-calls, already
+// formed) and then written whole; the count is the same sum of the base
+// cases, taken in larger pieces.
+constexpr int kCachedM = 64;                  // k and m below this
+constexpr std::size_t kMostCached = 1 << 13;  // bytes of one subtree's trace
+constexpr std::size_t kArenaSize = 1 << 22;
+char Arena[kArenaSize];
+std::size_t ArenaUsed = 0;
+struct Subtree {
+  bool known;        // the size below is worked out
+  bool formed;       // text and count are here
+  std::size_t size;  // bytes of its trace, kMostCached + 1 for any larger
+  const char* text;
+  std::uint64_t count;
+};
+Subtree Cache[kCachedM][kCachedM];
+
+bool IsBase(std::int16_t k, std::int16_t m) { return k == m || (k < 2 && m == 1) || k == 1; }
+std::uint64_t BaseCount(std::int16_t k, std::int16_t m) { return k == 1 && m != 1 && k != m ? static_cast<std::uint64_t>(m) : 1; }
+
+std::size_t LineSize(std::int16_t k, std::int16_t m) {
+  char line[24];
+  char* p = PutNumber(line, k);
+  p = PutNumber(p, m);
+  return static_cast<std::size_t>(p - line) + 3;
+}
+
+// The size of the trace below (k, m), capped just above kMostCached.
+std::size_t Size(std::int16_t k, std::int16_t m) {
+  if (k < 1 || m < 1 || k >= kCachedM || m >= kCachedM) return kMostCached + 1;
+  Subtree& t = Cache[k][m];
+  if (!t.known) {
+    t.size = LineSize(k, m);
+    if (!IsBase(k, m)) t.size += Size(static_cast<std::int16_t>(k - 1), static_cast<std::int16_t>(m - 1));
+    if (!IsBase(k, m) && t.size <= kMostCached) t.size += Size(k, static_cast<std::int16_t>(m - 1));
+    if (t.size > kMostCached) t.size = kMostCached + 1;
+    t.known = true;
+  }
+  return t.size;
+}
+
+// The subtree (k, m), formed when it is small and there is room; null
+// otherwise. Its sub-calls are formed first, so the recursion is at most
+// kCachedM calls deep.
+const Subtree* Formed(std::int16_t k, std::int16_t m) {
+  if (Size(k, m) > kMostCached) return nullptr;
+  Subtree& t = Cache[k][m];
+  if (t.formed) return &t;
+  if (t.size > kArenaSize - ArenaUsed) return nullptr;
+  const Subtree* first = nullptr;
+  const Subtree* second = nullptr;
+  if (!IsBase(k, m)) {
+    first = Formed(static_cast<std::int16_t>(k - 1), static_cast<std::int16_t>(m - 1));
+    second = Formed(k, static_cast<std::int16_t>(m - 1));
+    if (first == nullptr || second == nullptr) return nullptr;
+  }
+  char* p = Arena + ArenaUsed;
+  t.text = p;
+  *p++ = '\n';
+  *p++ = ' ';
+  p = PutNumber(p, k);
+  *p++ = ' ';
+  p = PutNumber(p, m);
+  t.count = BaseCount(k, m);
+  if (first != nullptr && second != nullptr) {
+    std::memcpy(p, first->text, first->size);
+    p += first->size;
+    std::memcpy(p, second->text, second->size);
+    t.count = first->count + second->count;
+  }
+  ArenaUsed += t.size;
+  t.formed = true;
+  return &t;
+}
+
 }  // namespace
 
 std::uint64_t C(std::int16_t k, std::int16_t m) {
@@ -33,7 +149,14 @@ std::uint64_t C(std::int16_t k, std::int16_t m) {
   Pending[n++] = {k, m};
   while (n > 0) {
     Call c = Pending[--n];
-    dos::printf("\n %d %d", c.k, c.m);
+    if (const Subtree* t = Formed(c.k, c.m)) {
+      FlushTrace();
+      dos::fwrite_stdout(t->text, t->size);
+      if (r > UINT64_MAX - t->count) Overflow = true;
+      r += t->count;
+      continue;
+    }
+    TraceLine(c.k, c.m);
     std::uint64_t base;
     // The base cases stand as the counting rule states them, one by one.
     if (c.k == c.m) {  // NOLINT(bugprone-branch-clone)
@@ -53,5 +176,6 @@ std::uint64_t C(std::int16_t k, std::int16_t m) {
     if (r > UINT64_MAX - base) Overflow = true;
     r += base;
   }
+  FlushTrace();
   return r;
 }

@@ -86,6 +86,8 @@ int printf(const char* fmt, ...) {
   return n;
 }
 
+void fwrite_stdout(const char* s, std::size_t n) { write_stdout(s, n); }
+
 int scanint(std::int32_t* value) {
   StdinSource in;
   return decimal::Scan(in, value);

@@ -8,12 +8,16 @@
 // input; at the end of input every read returns at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>  // EOF
 
 namespace dos {
 
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// n bytes of output as they stand, the same way as printf's: for text a
+// program has formed itself, a block at a time.
+void fwrite_stdout(const char* s, std::size_t n);
 
 // "%d" on standard input: 1 with *value set (clamped to 32 bits), 0 when
 // the next text is no number (it stays unread), EOF at the end of input.

@@ -27,3 +27,11 @@ char* inschar(char* s, std::int16_t n, char c);
 //   textfix:  the position measure, the positions that differ plus the
 //             difference of the lengths.
 std::int16_t strcomp(const char* s1, const char* s2);
+
+// The measures of every trial of an edit pass, each what strcomp gives on
+// its trial copy of s1: del[i] with the character at i removed, for i
+// below the length of s1; ins[i] with s2[i] inserted before i and chn[i]
+// with s1[i] set to s2[i], for i below the smaller length. Each measure
+// works them out in its own way, faster than copying and measuring each.
+void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins,
+                   std::int16_t* chn);

@@ -43,16 +43,15 @@ void InsTail(dos::FILE* w, char* s1, const char* s2, std::int16_t l1, std::int16
   }
 }
 
-// Tries every DEL, then INS and CHN of the target's character below l, on
-// a fresh copy each, and keeps in e the first trial with the smallest
-// measure below c; each improvement shows its note over the last one.
+// Tries every DEL, then INS and CHN of the target's character below l,
+// and keeps in e the first trial with the smallest measure below c; each
+// improvement shows its note over the last one.
 void Trials(const char* s1, const char* s2, std::int16_t l1, std::int16_t l, std::int16_t c, Edit& e) {
-  char s[STRSIZE];
+  std::int16_t del[STRSIZE], ins[STRSIZE], chn[STRSIZE];
+  TrialMeasures(s1, s2, del, ins, chn);
   std::int16_t c0;
   for (std::int16_t i = 0; i < l1; i++) {
-    std::strcpy(s, s1);
-    delchar(s, i);
-    if ((c0 = strcomp(s, s2)) < c) {
+    if ((c0 = del[i]) < c) {
       c = c0;
       e.op = 0;  // sym keeps what the last INS or CHN left
       e.pos = i;
@@ -60,18 +59,14 @@ void Trials(const char* s1, const char* s2, std::int16_t l1, std::int16_t l, std
     }
   }
   for (std::int16_t i = 0; i < l; i++) {
-    std::strcpy(s, s1);
-    inschar(s, i, s2[i]);
-    if ((c0 = strcomp(s, s2)) < c) {
+    if ((c0 = ins[i]) < c) {
       c = c0;
       e = {1, i, s2[i]};
       cprintf("\r INS %d %c", i, s2[i]);
     }
   }
   for (std::int16_t i = 0; i < l; i++) {
-    std::strcpy(s, s1);
-    s[i] = s2[i];
-    if ((c0 = strcomp(s, s2)) < c) {
+    if ((c0 = chn[i]) < c) {
       c = c0;
       e = {2, i, s2[i]};
       cprintf("\r CHN %d %c", i, s2[i]);

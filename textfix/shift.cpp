@@ -4,40 +4,228 @@
 // again, so a run of characters that moved together pays once. A
 // character without a partner records 1 (which also cancels a later +1),
 // and target characters nobody took count 1 each past the end of s1.
+//
+// The edit search measures every trial of every pass, so one measure is a
+// single pass over s1. Equal characters of s2 are taken strictly left to
+// right, so the first free partner of a byte is the next link of a chain
+// of that byte's positions in s2, followed by one cursor per byte value.
+// Only earlier characters can already hold a shift (later ones still hold
+// 0), so "recorded by another character" is a flag per shift value. The
+// cursors and flags are stamped with the measure that set them instead of
+// being cleared every time; the chains depend on s2 alone, which stays the
+// same through all the trials of a pass.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "edits.h"
 
-std::int16_t strcomp(const char* s1, const char* s2) {
-  std::int16_t Metka[STRSIZE];  // 1: this position of s2 is taken
-  std::int16_t Sdvig[STRSIZE];  // what each character of s1 recorded
-  std::uint8_t Yes;
-  std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
-  std::int16_t l2 = static_cast<std::int16_t>(std::strlen(s2));
-  for (int i = 0; i < STRSIZE; i++) Metka[i] = Sdvig[i] = 0;
+namespace {
 
-  for (std::int16_t i = 0; i < l1; i++) {
-    Yes = 0;
-    for (std::int16_t j = 0; j < l2; j++) {
-      if (Metka[j] != 0 || s2[j] != s1[i]) continue;
-      Metka[j] = 1;
-      Sdvig[i] = static_cast<std::int16_t>(j - i);
-      for (std::int16_t k = 0; k < l1; k++)
-        if (k != i && Sdvig[k] == Sdvig[i]) {
-          Sdvig[i] = 0;
-          break;
-        }
-      Yes = 1;
-      break;
-    }
-    if (!Yes) Sdvig[i] = 1;
+constexpr int kByteValues = 256;
+constexpr int kShifts = 2 * STRSIZE;  // j - i for any i, j below STRSIZE, offset by STRSIZE
+
+// The positions of each byte in the target, first to last.
+struct Chains {
+  std::int16_t l2;
+  std::int16_t First[kByteValues];  // -1: not in the target
+  std::int16_t Next[STRSIZE];       // the next position of the same byte, or -1
+};
+
+std::uint32_t Stamp = 0;
+std::uint32_t CursorAt[kByteValues];  // the measure that set Cursor
+std::int16_t Cursor[kByteValues];     // next free position of the byte in s2
+std::uint32_t SeenAt[kShifts];        // the measure in which the shift was recorded
+
+void Link(const char* s2, Chains& t) {
+  t.l2 = static_cast<std::int16_t>(std::strlen(s2));
+  for (std::int16_t& f : t.First) f = -1;
+  for (std::int16_t j = static_cast<std::int16_t>(t.l2 - 1); j >= 0; j--) {
+    unsigned char v = static_cast<unsigned char>(s2[j]);
+    t.Next[j] = t.First[v];
+    t.First[v] = j;
   }
+}
 
+std::uint32_t PrefixSeenAt[kShifts];  // shifts an edit pass's prefix recorded, stamped with the pass
+
+// Before a measure or a pass of trials, which takes fewer than kRoom
+// stamps: when they could run out, every table starts afresh.
+constexpr std::uint32_t kRoom = 4 * STRSIZE;
+void Restamp() {
+  if (Stamp < UINT32_MAX - kRoom) return;
+  std::memset(CursorAt, 0, sizeof CursorAt);
+  std::memset(SeenAt, 0, sizeof SeenAt);
+  std::memset(PrefixSeenAt, 0, sizeof PrefixSeenAt);
+  Stamp = 0;
+}
+
+std::int16_t Measure(const char* s1, std::int16_t l1, const Chains& t) {
+  ++Stamp;
   std::int16_t c = 0;
-  for (std::int16_t i = 0; i < l1; i++) c = static_cast<std::int16_t>(c + std::abs(Sdvig[i]));
-  for (std::int16_t j = l1; j < l2; j++)
-    if (Metka[j] == 0) c++;
+  std::int16_t Taken = 0;  // positions of s2 from l1 on that a character took
+  for (std::int16_t i = 0; i < l1; i++) {
+    unsigned char v = static_cast<unsigned char>(s1[i]);
+    if (CursorAt[v] != Stamp) {
+      CursorAt[v] = Stamp;
+      Cursor[v] = t.First[v];
+    }
+    std::int16_t j = Cursor[v];
+    std::int16_t Sdvig = 1;  // no partner
+    if (j >= 0) {
+      Cursor[v] = t.Next[j];
+      if (j >= l1) Taken++;
+      Sdvig = static_cast<std::int16_t>(j - i);
+      if (Sdvig != 0 && SeenAt[Sdvig + STRSIZE] == Stamp) Sdvig = 0;
+    }
+    if (Sdvig != 0) SeenAt[Sdvig + STRSIZE] = Stamp;
+    c = static_cast<std::int16_t>(c + std::abs(Sdvig));
+  }
+  if (t.l2 > l1) c = static_cast<std::int16_t>(c + t.l2 - l1 - Taken);
   return c;
+}
+
+}  // namespace
+
+std::int16_t strcomp(const char* s1, const char* s2) {
+  Chains t;
+  Link(s2, t);
+  Restamp();
+  return Measure(s1, static_cast<std::int16_t>(std::strlen(s1)), t);
+}
+
+// The trials of a pass differ from s1 at one position i only, so each
+// shares with s1 the pairing of everything before i: that part is carried
+// along as i grows (Prefix), and only the rest is measured per trial.
+// After i, the characters pair as in s1 itself (Partner), moved by one
+// place for a DEL or INS, except those of the byte removed, whose
+// partners move back by one link (each takes the partner of the one
+// before it), and those of the byte put in, whose partners move on by one.
+namespace {
+
+struct Pass {
+  const char* s1;
+  std::int16_t l1;
+  const Chains* t;
+  std::int16_t Partner[STRSIZE];   // in s1 itself, or -1
+  std::int16_t PrevSame[STRSIZE];  // the previous position of the same byte in s1, or -1
+  // The pairing of s1 before i.
+  std::uint32_t At;                 // the stamp of this pass
+  std::int16_t Cursor[kByteValues];
+  std::int32_t c;                   // the prefix's share of the measure
+  std::int16_t TakenFrom[3];        // partners at or past l1 - 1, l1, l1 + 1
+};
+
+std::uint32_t NextStamp() { return ++Stamp; }
+
+// Records a character at place idx paired with p (or none) on top of the
+// prefix: its share of the measure.
+inline std::int32_t Record(const Pass& P, std::uint32_t trial, std::int16_t p, std::int16_t idx) {
+  std::int16_t Sdvig = 1;
+  if (p >= 0) {
+    Sdvig = static_cast<std::int16_t>(p - idx);
+    if (Sdvig != 0 && (PrefixSeenAt[Sdvig + STRSIZE] == P.At || SeenAt[Sdvig + STRSIZE] == trial))
+      Sdvig = 0;
+  }
+  if (Sdvig != 0) SeenAt[Sdvig + STRSIZE] = trial;
+  return std::abs(Sdvig);
+}
+
+// The trial's measure from its share after the prefix, for a trial copy
+// of length L whose partners at or past L number taken (after the prefix).
+std::int16_t Total(const Pass& P, std::int32_t share, std::int16_t L, int from, std::int16_t taken) {
+  std::int32_t c = P.c + share;
+  if (P.t->l2 > L) c += P.t->l2 - L - P.TakenFrom[from] - taken;
+  return static_cast<std::int16_t>(c);
+}
+
+std::int16_t Del(const Pass& P, std::int16_t i) {
+  std::uint32_t trial = NextStamp();
+  char v = P.s1[i];
+  std::int16_t L = static_cast<std::int16_t>(P.l1 - 1);
+  std::int32_t share = 0;
+  std::int16_t taken = 0;
+  for (std::int16_t k = static_cast<std::int16_t>(i + 1); k < P.l1; k++) {
+    std::int16_t p = P.s1[k] == v ? P.Partner[P.PrevSame[k]] : P.Partner[k];
+    if (p >= L) taken++;
+    share += Record(P, trial, p, static_cast<std::int16_t>(k - 1));
+  }
+  return Total(P, share, L, 0, taken);
+}
+
+// The character w at place i, then the rest of s1 from rest on, moved by
+// shift places; the byte u (if any) lost its character at i.
+std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t rest, std::int16_t shift, int from) {
+  std::uint32_t trial = NextStamp();
+  unsigned char wv = static_cast<unsigned char>(w);
+  std::int16_t L = static_cast<std::int16_t>(P.l1 + shift);
+  std::int16_t p = CursorAt[wv] == P.At ? P.Cursor[wv] : P.t->First[wv];
+  std::int16_t taken = p >= L ? 1 : 0;
+  std::int32_t share = Record(P, trial, p, i);
+  char u = shift == 0 ? P.s1[i] : w;  // a CHN frees u's partner; an INS frees none
+  for (std::int16_t k = rest; k < P.l1; k++) {
+    char x = P.s1[k];
+    std::int16_t q = P.Partner[k];
+    if (x == w)
+      q = q >= 0 ? P.t->Next[q] : static_cast<std::int16_t>(-1);
+    else if (x == u)
+      q = P.Partner[P.PrevSame[k]];
+    if (q >= L) taken++;
+    share += Record(P, trial, q, static_cast<std::int16_t>(k + shift));
+  }
+  return Total(P, share, L, from, taken);
+}
+
+// Takes the character at i into the prefix.
+void Advance(Pass& P, std::int16_t i) {
+  unsigned char v = static_cast<unsigned char>(P.s1[i]);
+  std::int16_t p = P.Partner[i];
+  P.Cursor[v] = p >= 0 ? P.t->Next[p] : static_cast<std::int16_t>(-1);
+  CursorAt[v] = P.At;
+  std::int16_t Sdvig = 1;
+  if (p >= 0) {
+    Sdvig = static_cast<std::int16_t>(p - i);
+    if (Sdvig != 0 && PrefixSeenAt[Sdvig + STRSIZE] == P.At) Sdvig = 0;
+    for (int from = 0; from < 3; from++)
+      if (p >= P.l1 - 1 + from) P.TakenFrom[from]++;
+  }
+  if (Sdvig != 0) PrefixSeenAt[Sdvig + STRSIZE] = P.At;
+  P.c += std::abs(Sdvig);
+}
+
+}  // namespace
+
+void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins,
+                   std::int16_t* chn) {
+  Chains t;
+  Link(s2, t);
+  Restamp();
+  static Pass P;
+  P.s1 = s1;
+  P.l1 = static_cast<std::int16_t>(std::strlen(s1));
+  P.t = &t;
+  std::int16_t c = Measure(s1, P.l1, t);  // a CHN to the same byte leaves s1 as it is
+  std::int16_t Last[kByteValues];
+  for (std::int16_t& x : Last) x = -1;
+  std::int16_t Cur[kByteValues];
+  std::memcpy(Cur, t.First, sizeof Cur);
+  for (std::int16_t k = 0; k < P.l1; k++) {
+    unsigned char v = static_cast<unsigned char>(s1[k]);
+    P.Partner[k] = Cur[v];
+    if (Cur[v] >= 0) Cur[v] = t.Next[Cur[v]];
+    P.PrevSame[k] = Last[v];
+    Last[v] = k;
+  }
+  P.At = NextStamp();
+  P.c = 0;
+  P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
+  std::int16_t l = P.l1 < t.l2 ? P.l1 : t.l2;
+  for (std::int16_t i = 0; i < P.l1; i++) {
+    del[i] = Del(P, i);
+    if (i < l) {
+      ins[i] = Put(P, i, s2[i], i, 1, 2);
+      chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], static_cast<std::int16_t>(i + 1), 0, 1);
+    }
+    Advance(P, i);
+  }
 }

@@ -1,5 +1,8 @@
 #include "board.h"
 
+#include <cstddef>
+#include <cstdio>
+
 #include "conio.h"
 #include "intmatrix.h"
 
@@ -13,11 +16,31 @@ void PrintIntMatrix(dos::FILE* f, std::int16_t Rows, std::int16_t Cols) {
   PrintMatrix(f, &a[0][0], 3, Rows, Cols);
 }
 
+// The search shows millions of boards, so the board's text is formed here
+// and goes to the console in one piece, the same bytes as a "\r\n" and a
+// "%d " for each cell.
 void WriteArray() {
   clrscr();
-  for (int i = 0; i < 3; i++) {
-    cprintf("\r\n");
-    for (int j = 0; j < 3; j++) cprintf("%d ", a[i][j]);
+  // Every cell holds one digit on a game board: only those change.
+  static char board[] = "\r\n0 0 0 \r\n0 0 0 \r\n0 0 0 ";
+  bool digits = true;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      std::int16_t v = a[i][j];
+      digits = digits && v >= 0 && v <= 9;
+      board[i * 8 + 2 + j * 2] = static_cast<char>('0' + v);
+    }
+  if (digits) {
+    cputn(board, sizeof board - 1);
+  } else {
+    char text[3 * (2 + 3 * 7)];  // a cell as "%d " takes at most 7 bytes
+    int n = 0;
+    for (int i = 0; i < 3; i++) {
+      n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "\r\n");
+      for (int j = 0; j < 3; j++)
+        n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "%d ", a[i][j]);
+    }
+    cputn(text, n);
   }
   delay(10);
 }

@@ -10,6 +10,22 @@ dos::FILE* f = nullptr;
 
 namespace {
 
+// Where each (tile, cell) pair stands in the log, plus 1, so the repeat
+// test of every move is one look-up instead of a scan of the whole log. An
+// entry counts only while the log still holds that pair there, so moves
+// taken back (or a log emptied from outside) need no clearing.
+std::int16_t Logged[9][9];
+
+bool InLog(std::int16_t Fish, std::int16_t Field) {
+  if (Fish < 0 || Fish > 8 || Field < 0 || Field > 8) {
+    for (std::int16_t k = 0; k < Len; k++)
+      if (Way[k][0] == Fish && Way[k][1] == Field) return true;
+    return false;
+  }
+  std::int16_t k = static_cast<std::int16_t>(Logged[Fish][Field] - 1);
+  return k >= 0 && k < Len && Way[k][0] == Fish && Way[k][1] == Field;
+}
+
 void FindEmpty(std::int16_t& row, std::int16_t& col) {
   for (row = 0; row < 3; row++)
     for (col = 0; col < 3; col++)
@@ -19,8 +35,7 @@ void FindEmpty(std::int16_t& row, std::int16_t& col) {
 }  // namespace
 
 void Game(std::int16_t Fish, std::int16_t Field) {
-  for (std::int16_t k = 0; k < Len; k++)
-    if (Way[k][0] == Fish && Way[k][1] == Field) return;
+  if (InLog(Fish, Field)) return;
   std::int16_t erow, ecol;
   FindEmpty(erow, ecol);
   // Tile 1 only ever moves up or left.
@@ -31,6 +46,8 @@ void Game(std::int16_t Fish, std::int16_t Field) {
   if (Len <= SIZE - 2) {
     Way[Len][0] = Fish;
     Way[Len][1] = Field;
+    if (Fish >= 0 && Fish <= 8 && Field >= 0 && Field <= 8)
+      Logged[Fish][Field] = static_cast<std::int16_t>(Len + 1);
     Len++;
   } else {
     Error(6);

@@ -8,18 +8,81 @@ std::uint32_t Factorial(int n) {
   return static_cast<std::uint32_t>(n) * Factorial(n - 1);
 }
 
+namespace {
+
+// The scheme's orders repeat with a short period (10 words: 10 orders in
+// 1.8 million passes), and a line depends on its order alone. So each
+// line joined is remembered with its order, and when the remembered orders
+// come round again, in the same turn, a pass whose order is the next one
+// remembered shows that line instead of joining it anew. Any other order
+// is joined by StrLen as always.
+constexpr int kRemembered = 512;
+constexpr std::size_t kLineStore = 1 << 20;
+struct Remembered {
+  std::int16_t order[MAX_WORDS];
+  const char* line;  // after the "\r\n" that leads it on the console
+  std::int16_t len;
+};
+Remembered Seen[kRemembered];
+int SeenCount = 0;
+int Expected = 0;  // the remembered order the next pass should have
+char LineStore[kLineStore];
+std::size_t StoreUsed = 0;
+
+bool IsExpected() {
+  return Expected < SeenCount && std::memcmp(Seen[Expected].order, N, sizeof N[0] * Len) == 0;
+}
+
+// The line of the order in N, and its length in j.
+const char* JoinedLine(std::int16_t& j) {
+  if (IsExpected()) {
+    const Remembered& r = Seen[Expected];
+    Expected = Expected + 1 == SeenCount ? 0 : Expected + 1;
+    j = r.len;
+    return r.line;
+  }
+  j = StrLen(N);
+  Expected = 0;
+  std::size_t need = static_cast<std::size_t>(j) + 3;
+  if (SeenCount < kRemembered && need <= kLineStore - StoreUsed) {
+    Remembered& r = Seen[SeenCount++];
+    std::memcpy(r.order, N, sizeof N[0] * Len);
+    LineStore[StoreUsed] = '\r';
+    LineStore[StoreUsed + 1] = '\n';
+    r.line = LineStore + StoreUsed + 2;
+    r.len = j;
+    std::memcpy(LineStore + StoreUsed + 2, Buf, need - 2);
+    StoreUsed += need;
+  }
+  return Buf;
+}
+
+}  // namespace
+
 void Cross() {
+  SeenCount = 0;
+  Expected = 0;
+  StoreUsed = 0;
+  const char* line = Buf;
+  std::int16_t linelen = 0;
   std::uint32_t nf1 = Factorial(Len - 1);
   std::int16_t imin, jmin, b, j;
   std::uint32_t min;
   do {
-    j = StrLen(N);
+    line = JoinedLine(linelen);
+    j = linelen;
     // Only a shorter line replaces the order: among equals the first stays.
     if (j < CrossLen) {
       CrossLen = j;
       std::memcpy(Cr, N, sizeof Cr[0] * Len);
     }
-    cprintf("\r\n%s", Buf);
+    // As cprintf("\r\n%s", line), without the formatter, once a pass.
+    if (line == Buf) {
+      cputn("\r\n", 2);
+      cputn(line, j);
+    } else {
+      cputn(line - 2, j + 2);
+    }
 
     imin = 0;
     min = A[0];
@@ -47,4 +110,6 @@ void Cross() {
     for (std::int16_t i = 0; i < Len; i++)
       if (A[i] <= nf1) j = 1;
   } while (j);
+  // Buf holds the last pass's line, as if every line had been joined.
+  if (line != Buf) std::memcpy(Buf, line, static_cast<std::size_t>(linelen) + 1);
 }

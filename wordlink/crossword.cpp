@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "wordlink.h"
@@ -10,30 +11,49 @@ std::int16_t Cr[MAX_WORDS];
 std::int16_t CrossLen = 32767;
 char Buf[kBufSize];
 
-std::int16_t CrossPos(const char* s1, const char* s2) {
-  std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
-  if (*s2 == '\0') return l1;
-  const char* Ptr = std::strrchr(s1, *s2);
-  if (Ptr == nullptr) return l1;
-  const char* Ptr1 = Ptr;
-  const char* Ptr2 = s2;
-  // The first pair matches by choice of Ptr; s2 running out first is a
-  // mismatch, since its NUL differs from the character of s1.
-  do {
-    ++Ptr1;
-    ++Ptr2;
-    if (*Ptr1 == '\0') return static_cast<std::int16_t>(Ptr - s1);
-  } while (*Ptr1 == *Ptr2);
-  return l1;
+namespace {
+
+// CrossPos with both lengths known. Only s2's first character at p with
+// l1 - p <= l2 can count (a longer tail of s1 runs past the end of s2), and
+// the last occurrence of it in s1 counts only if it lies there, so only
+// the last l2 characters of s1 are searched.
+std::int16_t Overlap(const char* s1, std::int16_t l1, const char* s2, std::int16_t l2) {
+  if (l2 == 0) return l1;
+  std::int16_t from = l1 > l2 ? static_cast<std::int16_t>(l1 - l2) : static_cast<std::int16_t>(0);
+  // Words are short: plain loops beat the library's vector set-up here.
+  std::int16_t p = static_cast<std::int16_t>(l1 - 1);
+  while (p >= from && s1[p] != *s2) p--;
+  if (p < from) return l1;
+  for (std::int16_t k = 1; p + k < l1; k++)
+    if (s1[p + k] != s2[k]) return l1;
+  return p;
 }
 
+std::int16_t Length(const char* w) {
+  std::int16_t l = 0;
+  while (w[l] != '\0') l++;
+  return l;
+}
+
+}  // namespace
+
+std::int16_t CrossPos(const char* s1, const char* s2) {
+  return Overlap(s1, static_cast<std::int16_t>(std::strlen(s1)), s2, static_cast<std::int16_t>(std::strlen(s2)));
+}
+
+// The line is built once a pass, so its length is carried along rather
+// than measured again for every word.
 std::int16_t StrLen(const std::int16_t* num) {
-  std::strcpy(Buf, s[num[0] - 1]);
+  const char* w = s[num[0] - 1];
+  std::int16_t l = Length(w);
+  std::memcpy(Buf, w, static_cast<std::size_t>(l) + 1);
   for (int i = 1; i < Len; i++) {
-    const char* w = s[num[i] - 1];
-    std::int16_t p = CrossPos(Buf, w);
+    w = s[num[i] - 1];
+    std::int16_t lw = Length(w);
+    std::int16_t p = Overlap(Buf, l, w, lw);
     // Cutting at p and appending is copying over the tail from p on.
-    std::strcpy(Buf + p, w);
+    std::memcpy(Buf + p, w, static_cast<std::size_t>(lw) + 1);
+    l = static_cast<std::int16_t>(p + lw);
   }
-  return static_cast<std::int16_t>(std::strlen(Buf));
+  return l;
 }

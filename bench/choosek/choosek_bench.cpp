@@ -1,55 +1,48 @@
-// The trace of choosek for m 28, k 14 (about 40 million lines) written to
-// /dev/null, against a plain recursive count that prints the same lines
-// with the C library's printf. Prints both times and their ratio.
-#include <chrono>
-#include <cstdint>
+// choosek against the floor: its transcript into /dev/null, against
+// bench_floor writing the same bytes there, alternated in one run
+// (medians), for m from 16 to 28 with k = m / 2 (m 28: about 40 million
+// trace lines), with the growth of the time. Then m 20 on an 80 x 25
+// pseudo-terminal against the transcript run.
+//
+// Goals: within 10x of the floor; on the terminal within 1.5x of the
+// transcript. Nothing passes or fails here.
+//
+//   choosek_bench [rounds]     (default 7)
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
+#include <string>
 
-#include "combination.h"
-#include "console_out.h"
+#include "bench_run.h"
 
 namespace {
 
-std::uint32_t Reference(std::int16_t k, std::int16_t m) {
-  std::printf("\n %d %d", k, m);
-  if (k == m) return 1;
-  if (k < 2 && m == 1) return 1;
-  if (k == 1) return static_cast<std::uint32_t>(m);
-  std::uint32_t r = Reference(static_cast<std::int16_t>(k - 1), static_cast<std::int16_t>(m - 1));
-  return r + Reference(k, static_cast<std::int16_t>(m - 1));
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+bench::Job Job(int m) {
+  std::string sm = std::to_string(m), sk = std::to_string(m / 2);
+  return {"choosek", "", sm + "\n" + sk + "\n", 0, "", {{"m: ", sm + "\r"}, {"k: ", sk + "\r"}}};
 }
 
 }  // namespace
 
-int main() {
-  const std::int16_t k = 14, m = 28;
-  // Both write standard output, which goes to /dev/null for the runs; the
-  // report goes to the original standard output.
-  int report = ::dup(1);
-  int null = ::open("/dev/null", O_WRONLY);
-  if (report < 0 || null < 0 || ::dup2(null, 1) < 0) return 1;
-  FILE* out = ::fdopen(report, "w");
+int main(int argc, char** argv) {
+  int rounds = bench::Rounds(argc, argv, 7);
+  std::string dir = bench::MakeDir("choosek-bench");
 
-  auto t0 = std::chrono::steady_clock::now();
-  std::uint32_t want = Reference(k, m);
-  std::fflush(stdout);
-  double plain = Seconds(t0);
+  std::printf("choosek: transcript into /dev/null against the floor, median of %d\n", rounds);
+  bench::PrintHeader("floor");
+  bench::Row before;
+  for (int m = 16; m <= 28; m += 4) {
+    std::size_t bytes = 0;
+    bench::Row row = bench::AgainstFloor(dir, Job(m), rounds, &bytes);
+    row.size = m;
+    bench::Print("m " + std::to_string(m) + ", k " + std::to_string(m / 2), bytes, row, &before);
+    before = row;
+  }
 
-  t0 = std::chrono::steady_clock::now();
-  std::uint64_t got = C(k, m);
-  console_out::Flush();
-  double ours = Seconds(t0);
-
-  std::fprintf(out, "choosek m %d k %d: count %llu (reference %u)\n", m, k,
-               static_cast<unsigned long long>(got), want);
-  std::fprintf(out, "  reference printf recursion  %.3f s\n", plain);
-  std::fprintf(out, "  choosek trace               %.3f s\n", ours);
-  std::fprintf(out, "  ratio                       %.2fx (goal 1.20x)\n", ours / plain);
-  return got == want ? 0 : 1;
+  std::printf("\non an 80 x 25 pseudo-terminal against the transcript, median of %d\n", rounds);
+  bench::PrintHeader("transcript");
+  bench::Row row = bench::TerminalAgainstTranscript(dir, Job(20), rounds);
+  bench::Print("m 20, k 10", bench::Transcript(dir, Job(20)).size(), row);
+  std::printf("\ngoals: 10x the floor; 1.5x the transcript on the terminal\n");
+  std::filesystem::remove_all(dir);
+  return 0;
 }

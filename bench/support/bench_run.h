@@ -1,5 +1,6 @@
 // Running a built program for a benchmark: into /dev/null or a pipe, or on
-// an 80 x 25 pseudo-terminal, timed by the caller.
+// an 80 x 25 pseudo-terminal, against the floor: the same bytes written by
+// a process that computes nothing (bench_floor), to the same place.
 #pragma once
 
 #include <chrono>
@@ -7,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -15,19 +18,64 @@ using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point start);
 [[noreturn]] void Fail(const std::string& what);
 
-// Runs bin/<program> <arg> in dir with standard input at its end (so key
-// waits return at once), standard output into /dev/null or, when sink is
-// given, through a pipe whose bytes go to sink. Returns the seconds the
-// run took; fails unless the program exits with want.
-double Piped(const std::string& dir, const std::string& program, const std::string& arg, int want,
+// A fresh scratch directory, and files in it.
+std::string MakeDir(const char* name);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// One run of bin/<program> [arg] in a directory. In a pipe, standard input
+// holds input and then ends (so key waits return at once); on a terminal
+// each reply of the dialogue is typed once its text has been shown, and
+// typed again whenever the terminal stays quiet for a few milliseconds
+// before the next text shows (the programs discard keys typed ahead).
+struct Job {
+  std::string program;
+  std::string arg;    // empty: no argument
+  std::string input;  // standard input in a pipe
+  int want;           // the exit status
+  std::string result;  // the result file it writes in the directory, or empty
+  std::vector<std::pair<std::string, std::string>> dialogue;  // on a terminal
+};
+
+// Seconds of one run with standard output on /dev/null or, when sink is
+// given, through a pipe whose bytes go to sink. Fails unless the program
+// ends with job.want.
+double Piped(const std::string& dir, const Job& job,
              const std::function<void(const char*, std::size_t)>& sink = nullptr);
+// The exit status of one run into /dev/null.
+int Status(const std::string& dir, const Job& job);
+// The transcript of one run.
+std::string Transcript(const std::string& dir, const Job& job);
+// Seconds of bench_floor writing the transcript file's bytes to /dev/null
+// in one write and, when result is given, the bytes of result_bytes to a
+// new file by that name.
+double Floor(const std::string& transcript, const std::string& result_bytes = "",
+             const std::string& result = "");
+// Seconds of one run on an 80 x 25 pseudo-terminal (TERM=xterm-256color,
+// a UTF-8 locale), to the end of its output.
+double OnTerminal(const std::string& dir, const Job& job);
 
-// Starts bin/<program> <arg> in dir on an 80 x 25 pseudo-terminal
-// (TERM=xterm-256color, a UTF-8 locale); the terminal's side is *master.
-pid_t OnTerminal(const std::string& dir, const std::string& program, const std::string& arg,
-                 int* master);
+// The medians of rounds alternated runs of a and b.
+std::pair<double, double> Alternated(int rounds, const std::function<double()>& a,
+                                     const std::function<double()>& b);
 
-// The exit status of pid, or -1 when a signal ended it.
-int Wait(pid_t pid);
+// Prints one row: the workload, the transcript's bytes, the program's and
+// the floor's median times and their ratio, and (given the row before) the
+// growth of the program's time, as a factor and as the exponent of size.
+struct Row {
+  double program = 0, floor = 0;
+  double size = 0;  // the workload's size for the growth exponent
+};
+void PrintHeader(const char* what);
+void Print(const std::string& workload, std::size_t bytes, const Row& row, const Row* before = nullptr);
+
+// The program's transcript (and result file) captured once, then the
+// program into /dev/null against the floor writing the same, alternated.
+Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::size_t* bytes);
+// The program on the pseudo-terminal against its own transcript run.
+Row TerminalAgainstTranscript(const std::string& dir, const Job& job, int rounds);
+
+// The rounds from the command line (argv[1]), else the default.
+int Rounds(int argc, char** argv, int fallback);
 
 }  // namespace bench

@@ -1,147 +1,57 @@
-// wordlink2 with 9 words: 181440 passes, one console line each.
+// wordlink2 against the floor: its transcript into /dev/null, against
+// bench_floor writing the same bytes there, alternated in one run
+// (medians), for 5 to 10 words (10 words: 1.8 million passes, one console
+// line each), with the growth of the time. Then 9 words on an 80 x 25
+// pseudo-terminal against the transcript run.
 //
-//   transcript: the program with standard output on /dev/null, against a
-//               plain loop here that joins the same orders with the same
-//               StrLen and writes the same lines with fwrite (goal 1.2x);
-//   terminal:   the program on a pseudo-terminal whose output is read and
-//               thrown away, against the transcript (goal 2x).
+// Goals: within 10x of the floor; on the terminal within 1.5x of the
+// transcript. Nothing passes or fails here.
 //
-// Each figure is the best of a few rounds, all in this one run.
-#include <cerrno>
-#include <chrono>
+//   wordlink_bench [rounds]     (default 7)
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "bench_run.h"
-#include "wordlink.h"
 
 namespace {
 
 // Digits only, so the program's closing texts never share a cell with a
 // joined line and can be found whole in the terminal's output.
 const char* const kWords[] = {"1234", "3456", "5678", "7890", "9012",
-                              "2345", "4567", "6789", "8901"};
-constexpr int kWordCount = 9;
-constexpr int kRounds = 9;
+                              "2345", "4567", "6789", "8901", "0123"};
 
-using bench::Clock;
-using bench::Since;
-
-// The search's order scheme, written out plainly, on the program's globals.
-long Reference(std::FILE* out) {
-  Len = kWordCount;
-  for (int i = 0; i < Len; i++) {
-    std::strcpy(s[i], kWords[i]);
-    N[i] = static_cast<std::int16_t>(i + 1);
-    A[i] = 1;
-  }
-  std::uint32_t nf1 = Factorial(Len - 1);
-  long passes = 0;
-  bool again = true;
-  while (again) {
-    std::int16_t j = StrLen(N);
-    if (j < CrossLen) CrossLen = j;
-    std::fwrite("\r\n", 1, 2, out);
-    std::fwrite(Buf, 1, static_cast<std::size_t>(j), out);
-    passes++;
-    int imin = 0, jmin = -1;
-    for (int i = 1; i < Len; i++)
-      if (A[i] < A[imin]) imin = i;
-    for (int i = 0; i < Len; i++)
-      if (i != imin && (jmin < 0 || A[i] < A[jmin])) jmin = i;
-    A[imin]++;
-    A[jmin]++;
-    std::swap(N[imin], N[jmin]);
-    again = false;
-    for (int i = 0; i < Len; i++)
-      if (A[i] <= nf1) again = true;
-  }
-  std::fflush(out);
-  return passes;
-}
-
-double Transcript(const std::string& dir) { return bench::Piped(dir, "wordlink2", "words.txt", 0); }
-
-// Reads the terminal to the end of the program's output, pressing a key
-// as soon as the text of each wait has been shown. The program discards
-// keys typed before it waits, so once the first wait has come, a key is
-// also pressed whenever the terminal stays quiet for a few milliseconds.
-bool ReadAndPress(int master) {
-  const char* const waits[] = {"wordlink.txt!", "ENTER..."};
-  char buf[65536];
-  std::string tail;
-  std::size_t next = 0;  // the wait whose text has not been seen yet
-  auto press = [&] { return write(master, "x", 1) == 1; };
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    int r = poll(&p, 1, 5);
-    if (r < 0 && errno == EINTR) continue;
-    if (r == 0) {
-      if (next > 0 && !press()) return false;
-      continue;
-    }
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return next == 2;  // EIO: the program has closed the terminal
-    if (next == 2) continue;
-    tail.append(buf, static_cast<std::size_t>(n));
-    if (tail.find(waits[next]) != std::string::npos) {
-      tail.clear();
-      next++;
-      if (!press()) return false;
-    } else if (tail.size() > 16) {
-      tail.erase(0, tail.size() - 16);
-    }
-  }
-}
-
-double OnTerminal(const std::string& dir) {
-  int master = -1;
-  Clock::time_point start = Clock::now();
-  pid_t pid = bench::OnTerminal(dir, "wordlink2", "words.txt", &master);
-  bool ok = ReadAndPress(master);
-  int status = bench::Wait(pid);
-  close(master);
-  if (!ok || status != 0) bench::Fail("wordlink2 on the terminal");
-  return Since(start);
+bench::Job Job(const std::string& dir, int words) {
+  std::string list;
+  for (int i = 0; i < words; i++) list += std::string(i ? "\n" : "") + kWords[i];
+  bench::WriteFile(dir + "/words.txt", list);
+  return {"wordlink2", "words.txt", "", 0, "wordlink.txt", {{"wordlink.txt!", "x"}, {"ENTER...", "x"}}};
 }
 
 }  // namespace
 
-int main() {
-  char dir[] = "/tmp/wordlink-bench-XXXXXX";
-  if (mkdtemp(dir) == nullptr) return 1;
-  std::string words_path = std::string(dir) + "/words.txt";
-  std::FILE* w = std::fopen(words_path.c_str(), "w");
-  for (int i = 0; i < kWordCount; i++) std::fprintf(w, i ? "\n%s" : "%s", kWords[i]);
-  std::fclose(w);
-  std::FILE* null = std::fopen("/dev/null", "w");
+int main(int argc, char** argv) {
+  int rounds = bench::Rounds(argc, argv, 7);
+  std::string dir = bench::MakeDir("wordlink-bench");
 
-  double ref = 1e9, transcript = 1e9, terminal = 1e9;
-  long passes = 0;
-  for (int round = 0; round < kRounds; round++) {
-    Clock::time_point start = Clock::now();
-    passes = Reference(null);
-    ref = std::min(ref, Since(start));
-    transcript = std::min(transcript, Transcript(dir));
-    terminal = std::min(terminal, OnTerminal(dir));
+  std::printf("wordlink2: transcript into /dev/null against the floor, median of %d\n", rounds);
+  bench::PrintHeader("floor");
+  bench::Row before;
+  for (int words = 5; words <= 10; words++) {
+    bench::Job job = Job(dir, words);
+    std::size_t bytes = 0;
+    bench::Row row = bench::AgainstFloor(dir, job, rounds, &bytes);
+    row.size = words;
+    bench::Print(std::to_string(words) + " words", bytes, row, &before);
+    before = row;
   }
-  std::fclose(null);
-  std::remove(words_path.c_str());
-  std::remove((std::string(dir) + "/wordlink.txt").c_str());
-  rmdir(dir);
 
-  std::printf("wordlink2, %d words, %ld passes (best of %d)\n", kWordCount, passes, kRounds);
-  std::printf("  reference loop (fwrite)  %8.4f s\n", ref);
-  std::printf("  transcript to /dev/null  %8.4f s   %.2fx the reference (goal 1.2x)\n",
-              transcript, transcript / ref);
-  std::printf("  pseudo-terminal          %8.4f s   %.2fx the transcript (goal 2x)\n", terminal,
-              terminal / transcript);
+  std::printf("\non an 80 x 25 pseudo-terminal against the transcript, median of %d\n", rounds);
+  bench::PrintHeader("transcript");
+  bench::Job job = Job(dir, 9);
+  bench::Row row = bench::TerminalAgainstTranscript(dir, job, rounds);
+  bench::Print("9 words", bench::Transcript(dir, job).size(), row);
+  std::printf("\ngoals: 10x the floor; 1.5x the transcript on the terminal\n");
+  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combination_plain.h"
 #include "cp866.h"
 #include "pty_terminal.h"
 #include "run_program.h"
@@ -83,6 +84,21 @@ TEST(Choosek, DeepestWalkForLargestM) {
   EXPECT_EQ(r.out.substr(0, head.size()), head);
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3 + 2 * 32765 + 1 + 1);
+}
+
+// The whole transcript against the plain recursion for every m up to 22
+// with every k, which covers every subtree the program writes whole.
+TEST(Choosek, EveryTraceAgainstThePlainRecursion) {
+  for (int m = 2; m <= 22; m++) {
+    for (int k = 1; k <= m; k++) {
+      std::string trace;
+      std::uint64_t count = PlainC(static_cast<std::int16_t>(k), static_cast<std::int16_t>(m), trace);
+      RunResult r = RunProgram("choosek", {.input = std::to_string(m) + "\n" + std::to_string(k) + "\n"});
+      ASSERT_EQ(r.status, 0) << "m " << m << " k " << k;
+      ASSERT_TRUE(r.out == kTitle + kAskM + kAskK + trace + Result(m, k, std::to_string(count)))
+          << "m " << m << " k " << k;
+    }
+  }
 }
 
 TEST(Choosek, TerminalDiscardsRestOfAnswerLine) {

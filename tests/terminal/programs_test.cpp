@@ -11,8 +11,8 @@ namespace {
 
 TEST(LongRuns, AResizeDuringARunKeepsItGoingAndRedraws) {
   TempDir dir;
-  // Ten words make 1814400 passes, far longer than the test.
-  dir.Write("in.txt", "ab\nbc\ncd\nde\nef\nfg\ngh\nhi\nij\njk");
+  // Twelve words make 479001600 passes, far longer than the test.
+  dir.Write("in.txt", "ab\nbc\ncd\nde\nef\nfg\ngh\nhi\nij\njk\nkl\nlm");
   Terminal t("wordlink2", {.args = {"in.txt"}, .dir = dir.path()});
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25).find_first_not_of(' ') != std::string::npos; }))
       << t.Dump();

@@ -2,12 +2,16 @@
 // is every board shown, one after the other, then the closing lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "run_program.h"
 #include "temp_dir.h"
+#include "tiles_plain.h"
 
 namespace {
 
@@ -190,5 +194,34 @@ TEST_P(TilesRun, StatusTranscriptAndResult) {
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TilesRun, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Every byte of the transcript and the report against the plain search,
+// on random boards and the ones whose whole tree is searched.
+TEST(Tiles, AgainstThePlainSearch) {
+  std::vector<std::array<int, 9>> boards = {
+      {1, 2, 3, 4, 5, 6, 7, 0, 8}, {1, 2, 3, 4, 5, 6, 8, 7, 0}, {2, 0, 3, 1, 5, 7, 4, 8, 6},
+      {1, 2, 3, 4, 5, 6, 7, 8, 0}};
+  std::mt19937 gen(9);
+  for (int n = 0; n < 16; n++) {
+    std::array<int, 9> b = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    std::shuffle(b.begin(), b.end(), gen);
+    boards.push_back(b);
+  }
+  for (const auto& b : boards) {
+    std::string rows = "3 3\n";
+    for (int c = 0; c < 9; c++) rows += std::to_string(b[c]) + (c % 3 == 2 ? "\n" : " ");
+    // A board that takes millions of displays adds nothing the others lack.
+    PlainRun want = PlainTiles(b, 4u << 20);
+    if (want.cut) continue;
+    TempDir dir;
+    dir.Write("board.txt", rows);
+    RunResult r = RunProgram("tiles", {.args = {"board.txt"}, .dir = dir.path()});
+    ASSERT_EQ(r.status, want.solved ? 0 : 6) << rows;
+    ASSERT_TRUE(r.out == want.shown + (want.solved ? kSolved : kNoSolution)) << rows;
+    if (want.solved) {
+      EXPECT_EQ(dir.Read("tiles.txt"), Report(want.tiles)) << rows;
+    }
+  }
+}
 
 }  // namespace
