@@ -37,10 +37,18 @@ CrossRun RunCross(int n) {
   CrossRun r;
   std::vector<int> order;
   for (int k = 1; k <= n; k++) order.push_back(k);
+  r.counters.assign(static_cast<std::size_t>(n), 1);
   const std::uint64_t passes = Passes(n);
   for (std::uint64_t k = 0; k < passes; k++) {
     r.orders.push_back(order);
-    if (n > 1) std::swap(order[(2 * k) % n], order[(2 * k + 1) % n]);
+    if (n == 1) {
+      r.counters[0]++;  // nothing to swap with: only the one counter rises
+      continue;
+    }
+    std::size_t i = (2 * k) % n, j = (2 * k + 1) % n;
+    std::swap(order[i], order[j]);
+    r.counters[i]++;
+    r.counters[j]++;
   }
   r.last = order;
   return r;

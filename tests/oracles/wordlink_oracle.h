@@ -27,6 +27,7 @@ std::uint64_t Passes(int n);
 struct CrossRun {
   std::vector<std::vector<int>> orders;  // every pass's order, in turn
   std::vector<int> last;                 // the order after the last pass's swap
+  std::vector<std::uint32_t> counters;   // per position: 1 and one for each swap there
 };
 
 // The orders the search evaluates for n words: pass k (from 0) swaps the
