@@ -2,9 +2,10 @@
 // input picks: the goal shuffled by a walk of the empty cell (byte 0 even;
 // one byte a step) or any arrangement of 0 to 8 (byte 0 odd; eight bytes
 // shuffle it). Only boards whose pruned search makes at most kBudget moves
-// in the model are run, so a run takes about a millisecond; most boards a
-// short walk from the goal are among them, and so are the boards whose
-// search ends at once.
+// in the model are run, so a run takes about a millisecond: most boards a
+// short walk from the goal, and those whose search ends at once. One input
+// in sixteen (byte 0 is 15 modulo 16) allows kWholeTree moves, which takes
+// in the arrangements whose whole pruned tree is small enough to search.
 //   A solved board ends with status 0 from the goal, with the log holding
 //   the model's path, move for move, and the report listing it; an
 //   exhausted one returns with every move taken back, where the model ran
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kMaxMoves = 72;  // 8 tiles, each leaving each of 9 cells once at most
 constexpr long kBudget = 2000;
+constexpr long kWholeTree = 20000;
 
 oracle::Board Pick(const std::uint8_t* data, std::size_t size) {
   oracle::Board b = {1, 2, 3, 4, 5, 6, 7, 8, 0};
@@ -64,7 +66,7 @@ std::string Report(const oracle::TilesSearch& m) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const oracle::Board board = Pick(data, size);
-  const oracle::TilesSearch model = oracle::RunTiles(board, kBudget);
+  const oracle::TilesSearch model = oracle::RunTiles(board, data[0] % 16 == 15 ? kWholeTree : kBudget);
   if (model.cut) return 0;
 
   for (int k = 0; k < 9; k++) a[k / 3][k % 3] = static_cast<std::int16_t>(board[static_cast<std::size_t>(k)]);
