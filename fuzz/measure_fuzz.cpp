@@ -5,8 +5,9 @@
 //   delchar and inschar do what a string model does, in buffers of exactly
 //   the string's size (one more for inschar), so any write past them is
 //   one AddressSanitizer sees;
-//   both measures are never negative, are 0 exactly for equal strings and
-//   change neither string;
+//   both measures are never negative, are 0 exactly for equal strings,
+//   change neither string and agree with the models of tests/oracles,
+//   which count them another way;
 //   the position measure is the count of differing positions plus the
 //   length difference, and a CHN to the target's character at a
 //   differing position lowers it by exactly 1, which the search counts on.
@@ -18,6 +19,7 @@
 
 #include "edits.h"
 #include "fuzz_support.h"
+#include "textfix_oracle.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ std::int16_t Measure(const std::string& s1, const std::string& s2) {
   FUZZ_CHECK(a.get() == s1 && b.get() == s2);
   FUZZ_CHECK(c >= 0);
   FUZZ_CHECK((c == 0) == (s1 == s2));
+  FUZZ_CHECK(c == (kPositionMeasure ? oracle::PositionMeasure(s1, s2) : oracle::ShiftMeasure(s1, s2)));
   return c;
 }
 
@@ -99,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::int16_t m = Measure(s1, s2);
   if (kPositionMeasure) CheckPositionMeasure(s1, s2, m);
+  Measure(s2, s1);
   Measure(s1, s1);
   Measure(s2, s2);
   CheckEdits(s1, n, c);

@@ -1,13 +1,15 @@
 // The whole edit search of one string transformer (Processor), on any
 // source and target line as ReadStr gives them: at most 127 characters
 // (40 in textfix2, see below), no line end, no CR, no Ctrl-Z. Built
-// twice, against textfix2's and textfix's logic; the variant's own
-// settings (PassLimit, DelFormat) say which one runs.
+// twice, against textfix2's logic (SHIFT_MEASURE) and textfix's.
 //   The result file holds the source, one line per edit, and the target;
 //   replaying its edits on the source gives the working source the search
 //   left, every position within the string it names.
 //   textfix always reaches the target, with no more edits than the
 //   position measure at the start; textfix2 ends within its pass limit.
+//   The script is the one the model of the search (tests/oracles) writes,
+//   edit for edit, and after each edit the program's measure of the
+//   working source is the model's.
 //   The working source lives in a buffer of exactly STRSIZE bytes and the
 //   target in one of its own size, so AddressSanitizer sees any write or
 //   read past them.
@@ -21,9 +23,19 @@
 #include "edits.h"
 #include "fuzz_support.h"
 #include "processor.h"
+#include "textfix_oracle.h"
 #include "textline.h"
 
 namespace {
+
+#ifdef SHIFT_MEASURE
+const oracle::Variant kVariant{true, "DEL %d   ", MAXLEN};
+const char* const kResult = "txtfix.txt";
+#else
+const oracle::Variant kVariant{false, "DEL %d", MAXLEN};
+const char* const kResult = "textfix.txt";
+#endif
+const bool kPassLimit = kVariant.shift;
 
 // textfix2's search costs about the fourth power of the line length (every
 // pass measures every trial, each measure pairs every character), some
@@ -73,7 +85,7 @@ void Replay(const std::string& line, std::string& s) {
   int pos;
   std::string rest;
   if (Starts(line, "DEL", pos, rest)) {
-    FUZZ_CHECK(rest.empty() || rest == std::string(DelFormat).substr(6));
+    FUZZ_CHECK(rest.empty() || rest == std::string(kVariant.del).substr(6));
     FUZZ_CHECK(!s.empty());
     // At or past the last position the last character goes.
     s.erase(static_cast<std::size_t>(pos) < s.size() ? pos : s.size() - 1, 1);
@@ -96,7 +108,7 @@ void Replay(const std::string& line, std::string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* p = data;
   const std::uint8_t* end = data + size;
-  const std::size_t max = PassLimit ? kShiftSearchLine : kLineSize - 1;
+  const std::size_t max = kPassLimit ? kShiftSearchLine : kLineSize - 1;
   const std::string source = Line(p, end, max), target = Line(p, end, max);
 
   auto s1 = std::make_unique<char[]>(STRSIZE);
@@ -113,15 +125,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(s2.get() == target);
   const std::string left = s1.get();
 
-  std::vector<std::string> lines = Lines(fuzz::ReadFile(ResultName));
+  std::vector<std::string> lines = Lines(fuzz::ReadFile(kResult));
   FUZZ_CHECK(lines.size() >= 2);
   FUZZ_CHECK(lines.front() == source && lines.back() == target);
+  const oracle::Search model = oracle::RunSearch(source, target, kVariant);
+  FUZZ_CHECK(lines.size() == model.steps.size() + 2);
   std::string s = source;
-  for (std::size_t k = 1; k + 1 < lines.size(); k++) Replay(lines[k], s);
-  FUZZ_CHECK(s == left);
+  for (std::size_t k = 1; k + 1 < lines.size(); k++) {
+    const oracle::Step& step = model.steps[k - 1];
+    FUZZ_CHECK(lines[k] == step.command);
+    Replay(lines[k], s);
+    FUZZ_CHECK(s == step.after);
+    FUZZ_CHECK(strcomp(s.c_str(), target.c_str()) == step.measure);
+  }
+  FUZZ_CHECK(s == left && left == model.left);
 
   std::size_t edits = lines.size() - 2;
-  if (PassLimit) {
+  if (kPassLimit) {
     // Every pass counts, and the working source never outgrows MAXLEN;
     // a prefix tail adds at most MAXLEN lines of its own.
     FUZZ_CHECK(edits <= (MAXLEN + (kLineSize - 1) + 2) + MAXLEN);

@@ -1,15 +1,20 @@
-// The search of tiles from any starting arrangement of 0 to 8. It either
-// returns with every move taken back (the program then ends with status
-// 6), or ends with status 0 from the goal board after writing "tiles.txt"
-// in the current directory. Then the log holds legal moves, no (tile,
-// cell) pair twice, that lead from the start to the goal, and the report
-// lists them. A full log (status 6 from inside) is a failure: on a game
-// board the log holds at most 72 moves, and no entry of Way past those is
-// ever written.
+// The search of tiles against a model of it (tests/oracles), on boards the
+// input picks: the goal shuffled by a walk of the empty cell (byte 0 even;
+// one byte a step) or any arrangement of 0 to 8 (byte 0 odd; eight bytes
+// shuffle it). Only boards whose pruned search makes at most kBudget moves
+// in the model are run, so a run takes about a millisecond: most boards a
+// short walk from the goal, and those whose search ends at once. One input
+// in sixteen (byte 0 is 15 modulo 16) allows kWholeTree moves, which takes
+// in the arrangements whose whole pruned tree is small enough to search.
+//   A solved board ends with status 0 from the goal, with the log holding
+//   the model's path, move for move, and the report listing it; an
+//   exhausted one returns with every move taken back, where the model ran
+//   out too. Either way every log entry holds what the model left at its
+//   depth (the last move made there), so the two searches took the same
+//   moves, not only the same verdict; nothing past kMaxMoves is written.
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -17,52 +22,59 @@
 #include "board.h"
 #include "fuzz_support.h"
 #include "game.h"
+#include "tiles_oracle.h"
 
 namespace {
 
 constexpr int kMaxMoves = 72;  // 8 tiles, each leaving each of 9 cells once at most
+constexpr long kBudget = 2000;
+constexpr long kWholeTree = 20000;
 
-std::string Report(int moves) {
+oracle::Board Pick(const std::uint8_t* data, std::size_t size) {
+  oracle::Board b = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+  if (data[0] % 2 == 0) {
+    int e = 8;
+    for (std::size_t k = 1; k < size && k <= 64; k++) {
+      const int step[4] = {-1, -3, 1, 3};  // left, up, right, down
+      int c = e + step[data[k] % 4];
+      if (c < 0 || c > 8 || (c / 3 != e / 3 && c % 3 != e % 3)) continue;
+      std::swap(b[static_cast<std::size_t>(c)], b[static_cast<std::size_t>(e)]);
+      e = c;
+    }
+  } else {
+    b = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (int k = 8; k > 0; k--) {
+      std::size_t at = static_cast<std::size_t>(9 - k);
+      std::swap(b[static_cast<std::size_t>(k)], b[(at < size ? data[at] : 0) % (k + 1)]);
+    }
+  }
+  return b;
+}
+
+std::string Report(const oracle::TilesSearch& m) {
   std::string r = "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n";
   char line[16];
-  for (int k = 0; k < moves; k++) {
-    std::snprintf(line, sizeof line, "\r\n %d", Way[k][0]);
+  for (const oracle::Move& mv : m.path) {
+    std::snprintf(line, sizeof line, "\r\n %d", mv.tile);
     r += line;
   }
   return r;
 }
 
-// Replays the log on the starting board: each move slides the logged tile
-// from the logged cell into the empty cell next to it.
-void CheckLog(std::array<std::int16_t, 9> board) {
-  for (int k = 0; k < Len; k++) {
-    int tile = Way[k][0], cell = Way[k][1];
-    FUZZ_CHECK(cell >= 0 && cell < 9 && tile >= 1 && tile <= 8 && board[cell] == tile);
-    for (int m = 0; m < k; m++) FUZZ_CHECK(Way[m][0] != tile || Way[m][1] != cell);
-    int empty = 0;
-    while (board[empty] != 0) empty++;
-    int dist = std::abs(empty / 3 - cell / 3) + std::abs(empty % 3 - cell % 3);
-    FUZZ_CHECK(dist == 1);
-    board[empty] = static_cast<std::int16_t>(tile);
-    board[cell] = 0;
-  }
-  FUZZ_CHECK(Ok() == 1);
-  FUZZ_CHECK(std::memcmp(a, board.data(), sizeof a) == 0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 8) return 0;
-  // An arrangement of 0 to 8, shuffled by the input.
-  std::array<std::int16_t, 9> board = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-  for (int k = 8; k > 0; k--) std::swap(board[k], board[data[8 - k] % (k + 1)]);
-  std::memcpy(a, board.data(), sizeof a);
+  if (size < 1) return 0;
+  const oracle::Board board = Pick(data, size);
+  const oracle::TilesSearch model = oracle::RunTiles(board, data[0] % 16 == 15 ? kWholeTree : kBudget);
+  if (model.cut) return 0;
+
+  for (int k = 0; k < 9; k++) a[k / 3][k % 3] = static_cast<std::int16_t>(board[static_cast<std::size_t>(k)]);
   std::memset(Way, 0, sizeof Way[0] * kMaxMoves);
   Len = 0;
-
   std::int16_t i0 = -1, j0 = -1;
   CheckBoard(i0, j0);
+  FUZZ_CHECK(i0 * 3 + j0 == oracle::FirstCell(board));
   std::remove("tiles.txt");
   int status = -1;
   try {
@@ -71,17 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     status = e.status;
   }
 
-  FUZZ_CHECK(Len >= 0 && Len <= kMaxMoves);
-  for (int k = kMaxMoves; k < SIZE; k++) FUZZ_CHECK(Way[k][0] == 0 && Way[k][1] == 0);
-  if (status == -1) {
-    // Every move taken back.
-    FUZZ_CHECK(Len == 0);
-    FUZZ_CHECK(std::memcmp(a, board.data(), sizeof a) == 0);
-    return 0;
+  FUZZ_CHECK(status == (model.solved ? 0 : -1));
+  FUZZ_CHECK(Len == static_cast<int>(model.path.size()));
+  for (int k = 0; k < kMaxMoves; k++) {
+    oracle::Move left = k < static_cast<int>(model.log.size()) ? model.log[static_cast<std::size_t>(k)]
+                                                               : oracle::Move{0, 0};
+    FUZZ_CHECK(Way[k][0] == left.tile && Way[k][1] == left.cell);
   }
-  FUZZ_CHECK(status == 0);
-  FUZZ_CHECK(Len >= 1 && Way[0][0] == board[i0 * 3 + j0] && Way[0][1] == i0 * 3 + j0);
-  CheckLog(board);
-  FUZZ_CHECK(fuzz::ReadFile("tiles.txt") == Report(Len));
+  for (int k = kMaxMoves; k < SIZE; k++) FUZZ_CHECK(Way[k][0] == 0 && Way[k][1] == 0);
+  if (model.solved) {
+    FUZZ_CHECK(Ok() == 1);
+    FUZZ_CHECK(fuzz::ReadFile("tiles.txt") == Report(model));
+  } else {
+    for (int k = 0; k < 9; k++) FUZZ_CHECK(a[k / 3][k % 3] == board[static_cast<std::size_t>(k)]);
+  }
   return 0;
 }

@@ -4,31 +4,27 @@
 // of neighbouring words must lie in 0..strlen(s1) and agree with a plain
 // model; StrLen must build the line the model builds, in which each line
 // so far is a prefix of the next and ends with the word just laid on,
-// and never write beyond Buf (AddressSanitizer sees it).
+// and never write beyond Buf (AddressSanitizer sees it). With up to 8
+// words, or so many that (Len - 1)! is 0 modulo 2^32, the order search
+// Cross runs too, against the model of tests/oracles: the order it ends
+// with, every position's counter (how often it was swapped, and so the
+// pass count), the line of its last pass and the first shortest order it
+// keeps must be the model's.
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "wordlink.h"
+#include "wordlink_oracle.h"
 
 namespace {
-
-// The characters of s1 that stay in front of s2: the last occurrence of
-// the first character of s2 counts when the rest of s1 from there is a
-// prefix of s2, else nothing overlaps.
-std::size_t ModelCrossPos(const std::string& s1, const std::string& s2) {
-  if (s2.empty()) return s1.size();
-  std::size_t p = s1.rfind(s2[0]);
-  if (p == std::string::npos) return s1.size();
-  std::size_t tail = s1.size() - p;
-  return tail <= s2.size() && s1.compare(p, tail, s2, 0, tail) == 0 ? p : s1.size();
-}
 
 void CheckCrossPos(const char* s1, const char* s2) {
   std::int16_t p = CrossPos(s1, s2);
   FUZZ_CHECK(p >= 0 && static_cast<std::size_t>(p) <= std::strlen(s1));
-  FUZZ_CHECK(static_cast<std::size_t>(p) == ModelCrossPos(s1, s2));
+  FUZZ_CHECK(static_cast<std::size_t>(p) == oracle::CrossPos(s1, s2));
 }
 
 // Words as main reads them: one a line, a line longer than a row goes on
@@ -48,6 +44,26 @@ void ReadWords(const std::uint8_t* data, std::size_t size) {
   } while (i < size && Len < MAX_WORDS - 1);
 }
 
+void CheckCross() {
+  std::vector<std::string> words;
+  for (std::int16_t k = 0; k < Len; k++) {
+    words.emplace_back(s[k]);
+    N[k] = static_cast<std::int16_t>(k + 1);
+    A[k] = 1;
+  }
+  CrossLen = 32767;
+  Cross();
+  const oracle::CrossRun run = oracle::RunCross(Len);
+  const std::vector<int> best = oracle::Best(words, run);
+  for (std::int16_t k = 0; k < Len; k++) {
+    FUZZ_CHECK(N[k] == run.last[k]);
+    FUZZ_CHECK(A[k] == run.counters[k]);
+    FUZZ_CHECK(Cr[k] == best[k]);
+  }
+  FUZZ_CHECK(std::string(Buf) == oracle::Join(words, run.orders.back()));
+  FUZZ_CHECK(static_cast<std::size_t>(CrossLen) == oracle::Join(words, best).size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t total = line.size();
   for (std::int16_t k = 1; k < Len; k++) {
     std::string w = s[k];
-    std::size_t p = ModelCrossPos(line, w);
+    std::size_t p = oracle::CrossPos(line, w);
     std::string next = line.substr(0, p) + w;
     FUZZ_CHECK(next.compare(0, line.size(), line) == 0);
     FUZZ_CHECK(next.size() >= w.size() && next.compare(next.size() - w.size(), w.size(), w) == 0);
@@ -76,5 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // CrossPos against the whole joined line, as the next word would meet it.
   for (std::int16_t k = 0; k < Len; k++) CheckCrossPos(Buf, s[k]);
+
+  if (Len <= 8 || oracle::Passes(Len) == 1) CheckCross();
   return 0;
 }

@@ -1,12 +1,16 @@
 // The dissimilarity measure of this variant (the shift measure of
 // textfix2 when SHIFT_MEASURE is defined, else textfix's position
-// measure) over one table that gives both values.
+// measure) over one table that gives both values, and against the model
+// of tests/oracles, which counts it another way, on every pair of short
+// strings.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cp866.h"
 #include "edits.h"
+#include "textfix_oracle.h"
 
 namespace {
 
@@ -38,14 +42,33 @@ const Pair kPairs[] = {
 
 #ifdef SHIFT_MEASURE
 int Expected(const Pair& p) { return p.shift; }
+int Model(const std::string& s1, const std::string& s2) { return oracle::ShiftMeasure(s1, s2); }
 #else
 int Expected(const Pair& p) { return p.position; }
+int Model(const std::string& s1, const std::string& s2) { return oracle::PositionMeasure(s1, s2); }
 #endif
 
 TEST(Measure, Table) {
   for (const Pair& p : kPairs) {
     EXPECT_EQ(strcomp(p.s1.c_str(), p.s2.c_str()), Expected(p)) << p.s1 << " against " << p.s2;
+    EXPECT_EQ(Model(p.s1, p.s2), Expected(p)) << "the model: " << p.s1 << " against " << p.s2;
   }
+}
+
+// Every string of up to five characters over three letters, against every
+// other: repeated letters, shifts shared or not, runs, both tails.
+TEST(Measure, AgreesWithTheModelOnAllShortStrings) {
+  std::vector<std::string> all{""};
+  for (std::size_t k = 0; k < all.size(); k++)
+    if (all[k].size() < 5)
+      for (char c : {'a', 'b', 'c'}) all.push_back(all[k] + c);
+  int differ = 0;
+  for (const std::string& s1 : all)
+    for (const std::string& s2 : all) {
+      int got = strcomp(s1.c_str(), s2.c_str()), want = Model(s1, s2);
+      if (got != want && ++differ <= 10) ADD_FAILURE() << s1 << " against " << s2 << ": " << got << ", the model " << want;
+    }
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(Measure, ZeroExactlyForEqualStringsAndNeitherStringChanges) {

@@ -1,12 +1,17 @@
-// The join of the linear crossword, on the program's own globals.
+// The join of the linear crossword, on the program's own globals, and the
+// order search of the built program against the model of tests/oracles.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cp866.h"
+#include "run_program.h"
+#include "temp_dir.h"
 #include "wordlink.h"
+#include "wordlink_oracle.h"
 
 namespace {
 
@@ -95,6 +100,58 @@ TEST(Factorial, ThirtyTwoBitsModulo) {
   EXPECT_NE(Factorial(33), 0u);  // 2^31 divides 33!, 2^32 does not
   EXPECT_EQ(Factorial(34), 0u);
   EXPECT_EQ(Factorial(48), 0u);
+}
+
+TEST(OrderModel, PassesAndOrdersForOneToEightWords) {
+  struct {
+    int n;
+    std::uint64_t passes;
+    std::size_t distinct;
+  } cases[] = {{1, 1, 1}, {2, 1, 1}, {3, 3, 3}, {4, 12, 4}, {5, 60, 30}, {6, 360, 6}, {7, 2520, 84}, {8, 20160, 8}};
+  for (const auto& c : cases) {
+    oracle::CrossRun run = oracle::RunCross(c.n);
+    EXPECT_EQ(run.orders.size(), c.passes) << c.n << " words";
+    EXPECT_EQ(std::set<std::vector<int>>(run.orders.begin(), run.orders.end()).size(), c.distinct)
+        << c.n << " words";
+  }
+  // Five words: the pairs 0 1, 2 3, 4 0, 1 2, 3 4 are swapped in turn.
+  oracle::CrossRun five = oracle::RunCross(5);
+  EXPECT_EQ(five.orders[1], (std::vector<int>{2, 1, 3, 4, 5}));
+  EXPECT_EQ(five.orders[2], (std::vector<int>{2, 1, 4, 3, 5}));
+  EXPECT_EQ(five.orders[3], (std::vector<int>{5, 1, 4, 3, 2}));
+  EXPECT_EQ(five.orders[4], (std::vector<int>{5, 4, 1, 3, 2}));
+  EXPECT_EQ(five.orders[5], (std::vector<int>{5, 4, 1, 2, 3}));
+  EXPECT_EQ(oracle::Passes(35), 1u) << "(n - 1)! is 0 modulo 2^32";
+}
+
+// wordlink2 on 2 to 8 words, shows every pass's joined line in the model's
+// order and keeps the first shortest: once with words that never overlap
+// (each line spells its order), once with words that overlap in some
+// orders only.
+TEST(OrderSearch, TheProgramTriesTheModelsOrders) {
+  for (int n = 2; n <= 8; n++)
+    for (bool overlap : {false, true}) {
+      std::vector<std::string> words;
+      std::string file;
+      for (int k = 0; k < n; k++) {
+        char c = static_cast<char>('a' + k);
+        // b a, c b, d c, ...: joined best against the file's order.
+        words.push_back(overlap ? std::string{static_cast<char>(c + 1), c} : std::string{c});
+        file += words.back() + (k + 1 < n ? "\n" : "");
+      }
+      SCOPED_TRACE(std::to_string(n) + (overlap ? " overlapping" : " single") + " words");
+      oracle::CrossRun run = oracle::RunCross(n);
+      std::string want;
+      for (const std::vector<int>& order : run.orders) want += "\r\n" + oracle::Join(words, order);
+      want += "\r\n Результаты в файле wordlink.txt!\r\n Returned: 0:\r\n ОК!\r\n Press ENTER..."_866;
+      TempDir dir;
+      dir.Write("in.txt", file);
+      RunResult r = RunProgram("wordlink2", {.args = {"in.txt"}, .dir = dir.path()});
+      EXPECT_EQ(r.status, 0);
+      EXPECT_TRUE(r.out == want) << "the passes differ; the first 400 bytes:\n"
+                                 << Hex(r.out.substr(0, 400)) << "\nwant: " << Hex(want.substr(0, 400));
+      EXPECT_EQ(dir.Read("wordlink.txt"), oracle::Join(words, oracle::Best(words, run)));
+    }
 }
 
 }  // namespace
