@@ -17,7 +17,6 @@
 // tie; at 80 x 25 or larger it is the whole model and costs nothing.
 #include "display.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -73,18 +72,8 @@ int at_row = -1, at_col = -1;  // the terminal's cursor while a frame is built; 
 
 constexpr int kFrameNs = 16'000'000;  // about 60 frames a second
 
-void WriteAll(const char* s, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(1, s, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    s += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 void SendFrame() {
-  WriteAll(frame, frame_len);
+  terminal::Send(frame, frame_len);
   frame_len = 0;
 }
 

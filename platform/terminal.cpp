@@ -67,6 +67,7 @@ volatile sig_atomic_t key_mode = 0;  // the modes are changed now
 volatile sig_atomic_t held = 0;      // the takeover screen holds the terminal
 volatile sig_atomic_t shown = 0;     // its screen is on the terminal
 volatile sig_atomic_t redraw = 0;    // 1 repaint, 2 enter the screen again and repaint
+volatile sig_atomic_t sending = 0;   // a Send is under way: a sequence may be cut short
 char leave[512];
 std::size_t leave_len = 0;
 int wake[2] = {-1, -1};  // a signal wakes a key read through this pipe
@@ -83,6 +84,11 @@ void Wake() {
 void GiveBack() {
   if (shown) {
     shown = 0;
+    if (sending) {
+      const char cancel = 0x18;  // CAN: ends an escape sequence cut short
+      ssize_t ignored = ::write(1, &cancel, 1);
+      (void)ignored;
+    }
     ssize_t ignored = ::write(1, leave, leave_len);
     (void)ignored;
   }
@@ -309,6 +315,26 @@ void Release() {
   shown = 0;
   redraw = 0;
   KeysOff();
+}
+
+void Send(const char* s, std::size_t n) {
+  sigset_t stop, before;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, &before);
+  // A frame formed before a suspend belongs to the screen given back: the
+  // redraw that the continue asked for replaces it.
+  if (held && !shown) n = 0;
+  sending = 1;
+  while (n > 0) {
+    ssize_t w = ::write(1, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  sending = 0;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool TakeRedraw(bool* reenter) {

@@ -38,6 +38,12 @@ std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]);
 bool Hold(const char* leave, std::size_t len);
 // The modes back as they were. Until the next Hold a suspend only stops.
 void Release();
+// Writes the display's bytes to standard output whole. A suspend waits
+// until they are out, and bytes formed for a screen that a suspend has
+// given back meanwhile are dropped (the redraw replaces them), so no part
+// of a frame lands on the shell's screen. A fatal signal during the write
+// cancels the sequence it cut short before leaving.
+void Send(const char* s, std::size_t n);
 // True once after a resize or a continue: the display must draw its screen
 // whole; *reenter is set when the screen was given back meanwhile and must
 // be entered again first.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ const Scene kScenes[] = {
     {"textfix", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
     {"tiles", {"in.txt"}, "3 3\n1 2 3\n4 5 6\n8 7 0\n", false, "tiles.txt"},
 };
+
+// gtest names a scene by its program in the test's output.
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.program << (s.waits ? " at its wait" : " running"); }
 
 enum class Way { kCtrlC, kTerm, kHup, kQuit, kSegv, kSuspend };
 struct WayOut {
@@ -117,10 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WaysOut, testing::ValuesIn(kScenes),
                            return std::string(info.param.program) +
                                   (info.param.waits ? "AtItsWait" : "Running");
                          });
-
-}  // namespace
-
-namespace {
 
 // A signal ignored by the caller (trap '' INT, nohup) stays ignored: the
 // program goes on to its normal end.
