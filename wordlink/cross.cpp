@@ -19,9 +19,9 @@ namespace {
 constexpr int kRemembered = 512;
 constexpr std::size_t kLineStore = 1 << 20;
 struct Remembered {
-  std::int16_t order[MAX_WORDS];
   const char* line;  // after the "\r\n" that leads it on the console
   std::int16_t len;
+  std::int16_t order[MAX_WORDS];
 };
 Remembered Seen[kRemembered];
 int SeenCount = 0;

@@ -2,7 +2,8 @@
 # Builds the packages of a build with CPack and checks them:
 # - the tarball and the Debian package hold exactly the seven programs and
 #   their seven man pages;
-# - the Debian package's dependencies were computed (libc6, libncursesw6);
+# - the Debian package's dependencies were computed by dpkg-shlibdeps: libc6
+#   with its version (the curses libraries are linked into the programs);
 # - as root, `dpkg -i` installs it, each installed program run once on a
 #   small input ends with status 0 and writes the same transcript and result
 #   files as the build's own program, man finds the pages, and `dpkg -r`
@@ -66,9 +67,7 @@ check_files "$(basename "$deb")" ./usr/bin ./usr/share/man/man1 \
   "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}')"
 [ "$(dpkg-deb -f "$deb" Package)" = "$name" ] || fail "the package is not named $name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libncursesw6; do
-  grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends [$depends] names no $lib"
-done
+grep -Eq "(^|, )libc6 \(>= [0-9.]+\)" <<<"$depends" || fail "Depends [$depends] names no versioned libc6"
 
 skip() {
   echo "package: $(basename "$deb") built and checked; install step skipped: $*"
