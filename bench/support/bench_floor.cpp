@@ -3,10 +3,16 @@
 // first to standard output, a 64 KiB buffer at a time (one write for the
 // transcript of a small run), and, given two more names, the bytes of the
 // second file into a new file by the third name, as the run's result file.
+// The result reaches its name the way a program's does, whole or not at
+// all: written beside it under a temporary name, flushed to disk, renamed
+// over it. The flush is the cost of keeping the older result safe, not of
+// any computing, so it belongs to the floor.
 //
 //   bench_floor TRANSCRIPT [RESULT-BYTES RESULT-NAME]
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -43,8 +49,10 @@ int main(int argc, char** argv) {
   if (argc != 2 && argc != 4) return 2;
   if (!Copy(argv[1], 1)) return 1;
   if (argc == 4) {
-    int fd = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || !Copy(argv[2], fd) || close(fd) != 0) return 1;
+    std::string temp = std::string(argv[3]) + ".floor";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || !Copy(argv[2], fd) || fsync(fd) != 0 || close(fd) != 0) return 1;
+    if (std::rename(temp.c_str(), argv[3]) != 0) return 1;
   }
   return 0;
 }
