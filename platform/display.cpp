@@ -208,6 +208,8 @@ void ChooseViewport(int rows, int cols) {
   view_left = left;
 }
 
+constexpr int kShortGap = 4;  // cells; a cursor move takes at least 6 bytes
+
 void DrawCells(int rows, int cols) {
   char glyph[terminal::kMaxGlyphBytes];
   for (int y = 0; y < rows; ++y)
@@ -216,6 +218,16 @@ void DrawCells(int rows, int cols) {
       if (!repaint_all && cell == shown[y][x]) continue;
       // Without a pending wrap, the bottom-right cell would scroll the screen.
       if (y == term_rows - 1 && x == term_cols - 1 && !waits_before_wrap) continue;
+      // A short run of unchanged cells in the pen's colours costs fewer
+      // bytes written again than a cursor move, and keeps a line's text
+      // in one piece.
+      if (y == at_row && at_col >= 0 && at_col < x && x - at_col <= kShortGap) {
+        int k = at_col;
+        while (k < x && shown[y][k].fg == pen_fg && shown[y][k].bg == pen_bg) ++k;
+        if (k == x)
+          for (k = at_col; k < x; ++k) Emit(glyph, terminal::Glyph(shown[y][k].ch, glyph));
+        if (k == x) at_col = x;
+      }
       MoveTo(y, x);
       Pen(cell);
       Emit(glyph, terminal::Glyph(cell.ch, glyph));

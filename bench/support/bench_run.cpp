@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,14 +168,23 @@ double OnTerminal(const std::string& dir, const Job& job) {
   std::size_t step = 0;  // the dialogue's next text not yet seen
   std::string tail;
   char buf[65536];
+  Clock::time_point heard = Clock::now();
   for (;;) {
     pollfd p{master, POLLIN, 0};
     int r = poll(&p, 1, 5);
     if (r < 0 && errno == EINTR) continue;
     if (r == 0) {
       if (step > 0) Type(master, job.dialogue[step - 1].second);
+      // A program silent this long waits for a text the dialogue never saw.
+      if (Since(heard) > 30) {
+        kill(pid, SIGKILL);
+        Wait(pid);
+        Fail(job.program + " on the terminal: no output for 30 s, waiting for \"" +
+             (step < job.dialogue.size() ? job.dialogue[step].first : std::string("its end")) + "\"");
+      }
       continue;
     }
+    heard = Clock::now();
     ssize_t n = read(master, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // EIO: the program has closed the terminal
