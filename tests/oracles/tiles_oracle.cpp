@@ -71,7 +71,7 @@ TilesSearch RunTiles(const Board& start, long budget, std::vector<Board>* shown)
 
   move(FirstCell(start));
   while (!stack.empty()) {
-    if (b == kGoal && stack.back().at == 0) {
+    if (stack.back().at == 0 && b[8] == 0 && b == kGoal) {  // cheapest tests first
       r.solved = true;
       return r;
     }
