@@ -42,7 +42,15 @@ int main(int argc, char** argv) {
   bench::PrintHeader("transcript");
   bench::Row row = bench::TerminalAgainstTranscript(dir, Job(20), rounds);
   bench::Print("m 20, k 10", bench::Transcript(dir, Job(20)).size(), row);
-  std::printf("\ngoals: 10x the floor; 1.5x the transcript on the terminal\n");
+  // The terminal shows the transcript itself, so a terminal's own speed
+  // bounds the run: the same bytes written there by a process that
+  // computes nothing.
+  std::printf("\non the pseudo-terminal against the floor there, median of %d\n", rounds);
+  bench::PrintHeader("floor");
+  row = bench::TerminalAgainstFloor(dir, Job(20), rounds);
+  bench::Print("m 20, k 10", bench::Transcript(dir, Job(20)).size(), row);
+  std::printf("\ngoals: 10x the floor; 1.5x the transcript on the terminal (the terminal's\n"
+              "own floor shows what of that it allows)\n");
   std::filesystem::remove_all(dir);
   return 0;
 }

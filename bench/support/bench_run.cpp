@@ -266,6 +266,18 @@ Row TerminalAgainstTranscript(const std::string& dir, const Job& job, int rounds
   return row;
 }
 
+Row TerminalAgainstFloor(const std::string& dir, const Job& job, int rounds) {
+  std::string file = dir + "/.transcript";
+  WriteFile(file, Transcript(dir, job));
+  const Job floor{"bench_floor", file, "", 0, "", {}};
+  auto [terminal, bytes] = Alternated(
+      rounds, [&] { return OnTerminal(dir, job); }, [&] { return OnTerminal(dir, floor); });
+  Row row;
+  row.program = terminal;
+  row.floor = bytes;
+  return row;
+}
+
 int Rounds(int argc, char** argv, int fallback) {
   return argc > 1 ? std::max(1, std::atoi(argv[1])) : fallback;
 }
