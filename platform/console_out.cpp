@@ -113,23 +113,22 @@ void Show(const char* s, std::size_t n, bool keep_tab_and_backspace) {
 
 }  // namespace
 
-void Write(const char* s, std::size_t n) {
+namespace {
+
+void Put(const char* s, std::size_t n, bool keep_tab_and_backspace) {
   Start();
   if (IsTerminal()) {
-    Show(s, n, true);
+    Show(s, n, keep_tab_and_backspace);
   } else {
     Append(s, n);
   }
 }
 
-void WriteGlyphs(const char* s, std::size_t n) {
-  Start();
-  if (IsTerminal()) {
-    Show(s, n, false);
-  } else {
-    Append(s, n);
-  }
-}
+}  // namespace
+
+void Write(const char* s, std::size_t n) { Put(s, n, true); }
+
+void WriteGlyphs(const char* s, std::size_t n) { Put(s, n, false); }
 
 void Flush() { Drain(); }
 

@@ -238,6 +238,18 @@ void Print(const std::string& workload, std::size_t bytes, const Row& row, const
   std::fflush(stdout);
 }
 
+namespace {
+
+Row AlternatedRow(int rounds, const std::function<double()>& program, const std::function<double()>& floor) {
+  auto [p, f] = Alternated(rounds, program, floor);
+  Row row;
+  row.program = p;
+  row.floor = f;
+  return row;
+}
+
+}  // namespace
+
 Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::size_t* bytes) {
   std::string transcript = Transcript(dir, job);
   *bytes = transcript.size();
@@ -249,33 +261,18 @@ Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::size_t
     result_bytes = dir + "/.result";
     WriteFile(result_bytes, ReadFile(result));
   }
-  auto [program, floor] = Alternated(
-      rounds, [&] { return Piped(dir, job); }, [&] { return Floor(file, result_bytes, result); });
-  Row row;
-  row.program = program;
-  row.floor = floor;
-  return row;
+  return AlternatedRow(rounds, [&] { return Piped(dir, job); }, [&] { return Floor(file, result_bytes, result); });
 }
 
 Row TerminalAgainstTranscript(const std::string& dir, const Job& job, int rounds) {
-  auto [terminal, transcript] = Alternated(
-      rounds, [&] { return OnTerminal(dir, job); }, [&] { return Piped(dir, job); });
-  Row row;
-  row.program = terminal;
-  row.floor = transcript;
-  return row;
+  return AlternatedRow(rounds, [&] { return OnTerminal(dir, job); }, [&] { return Piped(dir, job); });
 }
 
 Row TerminalAgainstFloor(const std::string& dir, const Job& job, int rounds) {
   std::string file = dir + "/.transcript";
   WriteFile(file, Transcript(dir, job));
   const Job floor{"bench_floor", file, "", 0, "", {}};
-  auto [terminal, bytes] = Alternated(
-      rounds, [&] { return OnTerminal(dir, job); }, [&] { return OnTerminal(dir, floor); });
-  Row row;
-  row.program = terminal;
-  row.floor = bytes;
-  return row;
+  return AlternatedRow(rounds, [&] { return OnTerminal(dir, job); }, [&] { return OnTerminal(dir, floor); });
 }
 
 int Rounds(int argc, char** argv, int fallback) {
