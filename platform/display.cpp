@@ -272,13 +272,21 @@ long ElapsedNs(const timespec& since) {
 
 }  // namespace
 
+namespace {
+
+// Once, at the first console call; kept out of line so that the check on
+// every later call (millions in a long search) costs no more than a load.
+[[gnu::noinline]] void Decide() {
+  process::AtExit(process::Stage::kDisplay, End);
+  textscreen::Reset(model);
+  console_out::Flush();
+  mode = TerminalUsable() && StartTerminal() ? Mode::kTerminal : Mode::kTranscript;
+}
+
+}  // namespace
+
 bool UseTerminal() {
-  if (mode == Mode::kUndecided) {
-    process::AtExit(process::Stage::kDisplay, End);
-    textscreen::Reset(model);
-    console_out::Flush();
-    mode = TerminalUsable() && StartTerminal() ? Mode::kTerminal : Mode::kTranscript;
-  }
+  if (mode == Mode::kUndecided) Decide();
   return mode == Mode::kTerminal;
 }
 
