@@ -101,6 +101,9 @@ std::int16_t strcomp(const char* s1, const char* s2) {
 // place for a DEL or INS, except those of the byte removed, whose
 // partners move back by one link (each takes the partner of the one
 // before it), and those of the byte put in, whose partners move on by one.
+// Every share is at least 0, so a trial stops as soon as the prefix and
+// what it has counted reach the measure of s1 itself: the pass chooses
+// only a trial below that, and such a trial's measure is given as it.
 namespace {
 
 struct Pass {
@@ -113,6 +116,7 @@ struct Pass {
   std::uint32_t At;                 // the stamp of this pass
   std::int16_t Cursor[kByteValues];
   std::int32_t c;                   // the prefix's share of the measure
+  std::int32_t Bound;               // the measure of s1 itself: no trial at or above it is chosen
   std::int16_t TakenFrom[3];        // partners at or past l1 - 1, l1, l1 + 1
 };
 
@@ -149,6 +153,7 @@ std::int16_t Del(const Pass& P, std::int16_t i) {
     std::int16_t p = P.s1[k] == v ? P.Partner[P.PrevSame[k]] : P.Partner[k];
     if (p >= L) taken++;
     share += Record(P, trial, p, static_cast<std::int16_t>(k - 1));
+    if (P.c + share >= P.Bound) return static_cast<std::int16_t>(P.Bound);  // shares only grow
   }
   return Total(P, share, L, 0, taken);
 }
@@ -172,6 +177,7 @@ std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t rest, std::
       q = P.Partner[P.PrevSame[k]];
     if (q >= L) taken++;
     share += Record(P, trial, q, static_cast<std::int16_t>(k + shift));
+    if (P.c + share >= P.Bound) return static_cast<std::int16_t>(P.Bound);
   }
   return Total(P, share, L, from, taken);
 }
@@ -218,6 +224,7 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   }
   P.At = NextStamp();
   P.c = 0;
+  P.Bound = c;
   P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
   std::int16_t l = P.l1 < t.l2 ? P.l1 : t.l2;
   for (std::int16_t i = 0; i < P.l1; i++) {
