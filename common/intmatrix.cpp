@@ -29,10 +29,35 @@ void ReadMatrix(dos::FILE* f, std::int16_t* a, std::int16_t Stride, std::int16_t
     }
 }
 
+// Each item as fprintf(f, "%d ", v) writes it, and a line feed after each
+// row; the text is formed here and handed over a block at a time, since
+// the general formatter would cost a matrix's file more than its search.
 void PrintMatrix(dos::FILE* f, const std::int16_t* a, std::int16_t Stride, std::int16_t Rows,
                  std::int16_t Cols) {
+  char text[512];
+  constexpr int kItemBytes = 7;  // "-32768 "
+  int n = 0;
   for (int i = 0; i < Rows; i++) {
-    for (int j = 0; j < Cols; j++) dos::fprintf(f, "%d ", a[i * Stride + j]);
-    dos::fprintf(f, "\n");
+    for (int j = 0; j < Cols; j++) {
+      if (n > static_cast<int>(sizeof text) - kItemBytes - 2) {
+        text[n] = '\0';
+        dos::fputs(text, f);
+        n = 0;
+      }
+      int v = a[i * Stride + j];
+      unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+      char digits[5];
+      int d = 0;
+      do {
+        digits[d++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      if (v < 0) text[n++] = '-';
+      while (d > 0) text[n++] = digits[--d];
+      text[n++] = ' ';
+    }
+    text[n++] = '\n';
   }
+  text[n] = '\0';
+  dos::fputs(text, f);
 }

@@ -24,19 +24,22 @@ constexpr unsigned char kCtrlZ = 0x1A;
 
 }  // namespace
 
+// Every member starts as zero (the table lives in zeroed memory, so a
+// program touches the pages of the files it opens and no others).
 struct FILE {
-  int fd = -1;
-  bool writing = false;
-  bool binary = false;     // "b" in the mode: bytes as stored, no translation
-  bool eof = false;        // a read found no more data
-  bool error = false;      // a read or write failed
-  bool ended = false;      // Ctrl-Z seen, or the file's end reached
-  bool replacing = false;  // fd is a temporary file that fclose renames over target
+  bool open;               // the slot holds an open file
+  int fd;
+  bool writing;
+  bool binary;             // "b" in the mode: bytes as stored, no translation
+  bool eof;                // a read found no more data
+  bool error;              // a read or write failed
+  bool ended;              // Ctrl-Z seen, or the file's end reached
+  bool replacing;          // fd is a temporary file that fclose renames over target
   unsigned char buf[kTransferSize];
-  int pos = 0;             // next byte to read / bytes waiting to be written
-  int len = 0;             // bytes in buf (reading)
+  int pos;                 // next byte to read / bytes waiting to be written
+  int len;                 // bytes in buf (reading)
   int unread[2];           // characters given back by fscanint
-  int nunread = 0;
+  int nunread;
   char target[kPathSize];  // the file a replacing write puts in place
   char temp[kPathSize];    // its temporary file
 };
@@ -245,7 +248,7 @@ FILE* fopen(const char* name, const char* mode) {
   else return nullptr;
   FILE* f = nullptr;
   for (FILE& slot : files)
-    if (slot.fd < 0) {
+    if (!slot.open) {
       f = &slot;
       break;
     }
@@ -257,6 +260,7 @@ FILE* fopen(const char* name, const char* mode) {
   f->replacing = false;
   int fd = writing ? OpenForWriting(f, name) : OpenForReading(name);
   if (fd < 0) return nullptr;
+  f->open = true;
   f->fd = fd;
   f->writing = writing;
   f->binary = std::strchr(mode, 'b') != nullptr;
@@ -266,21 +270,21 @@ FILE* fopen(const char* name, const char* mode) {
 }
 
 int fclose(FILE* f) {
-  if (f == nullptr || f->fd < 0) return EOF;
+  if (f == nullptr || !f->open) return EOF;
   bool ok = true;
   if (f->writing) ok = Flush(f);
   if (f->error) ok = false;
   if (f->replacing && ok && ::fsync(f->fd) != 0) ok = false;
   if (::close(f->fd) != 0) ok = false;
   if (f->replacing) ok = Replace(f, ok);
-  f->fd = -1;
+  f->open = false;
   return ok ? 0 : EOF;
 }
 
 int fcloseall() {
   int result = 0;
   for (FILE& f : files)
-    if (f.fd >= 0 && fclose(&f) != 0) result = EOF;
+    if (f.open && fclose(&f) != 0) result = EOF;
   return result;
 }
 

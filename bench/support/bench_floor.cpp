@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
 
 namespace {
@@ -49,10 +48,14 @@ int main(int argc, char** argv) {
   if (argc != 2 && argc != 4) return 2;
   if (!Copy(argv[1], 1)) return 1;
   if (argc == 4) {
-    std::string temp = std::string(argv[3]) + ".floor";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Plain C only, here and above: a C++ library loaded at start would
+    // cost the floor more than many a run computes.
+    char temp[4096];
+    int n = std::snprintf(temp, sizeof temp, "%s.floor", argv[3]);
+    if (n < 0 || n >= static_cast<int>(sizeof temp)) return 1;
+    int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || !Copy(argv[2], fd) || fsync(fd) != 0 || close(fd) != 0) return 1;
-    if (std::rename(temp.c_str(), argv[3]) != 0) return 1;
+    if (std::rename(temp, argv[3]) != 0) return 1;
   }
   return 0;
 }

@@ -58,8 +58,14 @@ void Fail(const std::string& what) {
 }
 
 std::string MakeDir(const char* name) {
-  std::string dir = std::string("/tmp/") + name + "-XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) Fail("mkdtemp");
+  // Result files are flushed to disk before they are put in place, by the
+  // programs and the floor alike. On a disk that flush takes milliseconds,
+  // and varies by as much, which would drown what is measured; in memory
+  // (tmpfs) it costs nothing. BENCH_DIR chooses another place.
+  const char* env = std::getenv("BENCH_DIR");
+  std::string base = env != nullptr && *env != '\0' ? env : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string dir = base + "/" + name + "-XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) Fail("mkdtemp in " + base);
   return dir;
 }
 

@@ -18,7 +18,8 @@ using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point start);
 [[noreturn]] void Fail(const std::string& what);
 
-// A fresh scratch directory, and files in it.
+// A fresh scratch directory, and files in it: in $BENCH_DIR, else on
+// /dev/shm where it can be written, else in /tmp.
 std::string MakeDir(const char* name);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
