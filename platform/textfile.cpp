@@ -27,21 +27,21 @@ constexpr unsigned char kCtrlZ = 0x1A;
 // Every member starts as zero (the table lives in zeroed memory, so a
 // program touches the pages of the files it opens and no others).
 struct FILE {
-  bool open;               // the slot holds an open file
   int fd;
+  int pos;                 // next byte to read / bytes waiting to be written
+  int len;                 // bytes in buf (reading)
+  int nunread;
+  int unread[2];           // characters given back by fscanint
+  bool open;               // the slot holds an open file
   bool writing;
   bool binary;             // "b" in the mode: bytes as stored, no translation
   bool eof;                // a read found no more data
   bool error;              // a read or write failed
   bool ended;              // Ctrl-Z seen, or the file's end reached
   bool replacing;          // fd is a temporary file that fclose renames over target
-  unsigned char buf[kTransferSize];
-  int pos;                 // next byte to read / bytes waiting to be written
-  int len;                 // bytes in buf (reading)
-  int unread[2];           // characters given back by fscanint
-  int nunread;
   char target[kPathSize];  // the file a replacing write puts in place
   char temp[kPathSize];    // its temporary file
+  unsigned char buf[kTransferSize];
 };
 
 namespace {
