@@ -33,7 +33,9 @@ std::int16_t strcomp(const char* s1, const char* s2);
 // below the length of s1; ins[i] with s2[i] inserted before i and chn[i]
 // with s1[i] set to s2[i], for i below the smaller length. Each measure
 // works them out in its own way, faster than copying and measuring each.
-// An edit pass chooses only a trial that measures below s1 itself, so a
-// measure may give any trial that does not the measure of s1 instead.
+// An edit pass weighs them DEL, INS, then CHN, each by position, and
+// chooses only a trial that measures below s1 itself and below every
+// trial before it; so a measure may give any other trial, instead of its
+// own, a value at or above the lowest before it.
 void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins,
                    std::int16_t* chn);

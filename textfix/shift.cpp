@@ -50,7 +50,8 @@ void Link(const char* s2, Chains& t) {
 std::uint32_t PrefixSeenAt[kShifts];  // shifts an edit pass's prefix recorded, stamped with the pass
 
 // Before a measure or a pass of trials, which takes fewer than kRoom
-// stamps: when they could run out, every table starts afresh.
+// stamps (one a trial, one a sweep): when they could run out, every table
+// starts afresh.
 constexpr std::uint32_t kRoom = 4 * STRSIZE;
 void Restamp() {
   if (Stamp < UINT32_MAX - kRoom) return;
@@ -102,8 +103,9 @@ std::int16_t strcomp(const char* s1, const char* s2) {
 // partners move back by one link (each takes the partner of the one
 // before it), and those of the byte put in, whose partners move on by one.
 // Every share is at least 0, so a trial stops as soon as the prefix and
-// what it has counted reach the measure of s1 itself: the pass chooses
-// only a trial below that, and such a trial's measure is given as it.
+// what it has counted reach the lowest measure before it (that of s1, or
+// of an earlier trial): the pass chooses only a trial below that, and
+// such a trial's measure is given as that lowest one.
 namespace {
 
 struct Pass {
@@ -116,7 +118,7 @@ struct Pass {
   std::uint32_t At;                 // the stamp of this pass
   std::int16_t Cursor[kByteValues];
   std::int32_t c;                   // the prefix's share of the measure
-  std::int32_t Bound;               // the measure of s1 itself: no trial at or above it is chosen
+  std::int32_t Bound;               // the lowest measure before this trial: none at or above it is chosen
   std::int16_t TakenFrom[3];        // partners at or past l1 - 1, l1, l1 + 1
 };
 
@@ -222,17 +224,25 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
     P.PrevSame[k] = Last[v];
     Last[v] = k;
   }
-  P.At = NextStamp();
-  P.c = 0;
-  P.Bound = c;
-  P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
+  // The trials in the order the pass weighs them, DEL, INS, then CHN, each
+  // by position, so that each knows the lowest measure before it: one
+  // sweep of the prefix for each kind.
   std::int16_t l = P.l1 < t.l2 ? P.l1 : t.l2;
-  for (std::int16_t i = 0; i < P.l1; i++) {
-    del[i] = Del(P, i);
-    if (i < l) {
-      ins[i] = Put(P, i, s2[i], i, 1, 2);
-      chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], static_cast<std::int16_t>(i + 1), 0, 1);
+  std::int16_t best = c;
+  auto Sweep = [&](std::int16_t n, auto trial) {
+    P.At = NextStamp();
+    P.c = 0;
+    P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
+    for (std::int16_t i = 0; i < n; i++) {
+      P.Bound = best;
+      std::int16_t m = trial(i);
+      if (m < best) best = m;
+      Advance(P, i);
     }
-    Advance(P, i);
-  }
+  };
+  Sweep(P.l1, [&](std::int16_t i) { return del[i] = Del(P, i); });
+  Sweep(l, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], i, 1, 2); });
+  Sweep(l, [&](std::int16_t i) {
+    return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], static_cast<std::int16_t>(i + 1), 0, 1);
+  });
 }

@@ -52,31 +52,36 @@ std::string Near(std::mt19937& gen, const std::string& letters, std::string t, i
   return t;
 }
 
-// Every trial of a pass on s1 towards s2, measured plainly on its copy: a
-// trial below the measure of s1 exactly, any other (which the pass never
-// chooses) at or above it.
+// Every trial of a pass on s1 towards s2, measured plainly on its copy, in
+// the order the pass weighs them: a trial below the lowest measure before
+// it (that of s1 to begin with) exactly, any other (which the pass never
+// chooses) at or above that lowest one.
 void ExpectTrials(const std::string& s1, const std::string& s2) {
   std::int16_t del[STRSIZE], ins[STRSIZE], chn[STRSIZE];
   TrialMeasures(s1.c_str(), s2.c_str(), del, ins, chn);
-  const std::int16_t own = PlainStrcomp(s1.c_str(), s2.c_str());
-  ASSERT_EQ(strcomp(s1.c_str(), s2.c_str()), own) << s1 << " against " << s2;
-  auto expect = [own](std::int16_t got, std::int16_t plain) {
-    return plain < own ? got == plain : got >= own;
+  std::int16_t best = PlainStrcomp(s1.c_str(), s2.c_str());
+  ASSERT_EQ(strcomp(s1.c_str(), s2.c_str()), best) << s1 << " against " << s2;
+  auto expect = [&best](std::int16_t got, std::int16_t plain) {
+    bool ok = plain < best ? got == plain : got >= best;
+    if (plain < best) best = plain;
+    return ok;
   };
   std::size_t l = std::min(s1.size(), s2.size());
   char s[STRSIZE];
   for (std::size_t i = 0; i < s1.size(); i++) {
     std::strcpy(s, s1.c_str());
     delchar(s, static_cast<std::int16_t>(i));
-    ASSERT_PRED2(expect, del[i], PlainStrcomp(s, s2.c_str())) << "DEL " << i << " of " << s1 << " against " << s2;
+    ASSERT_TRUE(expect(del[i], PlainStrcomp(s, s2.c_str()))) << "DEL " << i << " of " << s1 << " against " << s2;
   }
   for (std::size_t i = 0; i < l; i++) {
     std::strcpy(s, s1.c_str());
     inschar(s, static_cast<std::int16_t>(i), s2[i]);
-    ASSERT_PRED2(expect, ins[i], PlainStrcomp(s, s2.c_str())) << "INS " << i << " of " << s1 << " against " << s2;
+    ASSERT_TRUE(expect(ins[i], PlainStrcomp(s, s2.c_str()))) << "INS " << i << " of " << s1 << " against " << s2;
+  }
+  for (std::size_t i = 0; i < l; i++) {
     std::strcpy(s, s1.c_str());
     s[i] = s2[i];
-    ASSERT_PRED2(expect, chn[i], PlainStrcomp(s, s2.c_str())) << "CHN " << i << " of " << s1 << " against " << s2;
+    ASSERT_TRUE(expect(chn[i], PlainStrcomp(s, s2.c_str()))) << "CHN " << i << " of " << s1 << " against " << s2;
   }
 }
 
