@@ -72,6 +72,18 @@ int at_row = -1, at_col = -1;  // the terminal's cursor while a frame is built; 
 
 constexpr int kFrameNs = 16'000'000;  // about 60 frames a second
 
+// Output held back for the model: a program that writes line after line
+// puts far more into the window between two frames than stays in it.
+constexpr std::size_t kHeldBytes = 1 << 16;
+char held[kHeldBytes];
+std::size_t held_len = 0;
+
+void WriteHeld() {
+  if (held_len == 0) return;
+  textscreen::PutBatch(model, held, held_len);
+  held_len = 0;
+}
+
 void SendFrame() {
   terminal::Send(frame, frame_len);
   frame_len = 0;
@@ -284,9 +296,23 @@ bool UseTerminal() {
 
 bool Active() { return active; }
 
-textscreen::Screen& Model() { return model; }
+textscreen::Screen& Model() {
+  WriteHeld();
+  return model;
+}
+
+void Put(const char* text, std::size_t n) {
+  if (n > kHeldBytes - held_len) WriteHeld();
+  if (n > kHeldBytes) {
+    textscreen::PutBatch(model, text, n);
+    return;
+  }
+  std::memcpy(held + held_len, text, n);
+  held_len += n;
+}
 
 void Present() {
+  WriteHeld();
   if (!active) return;
   bool reenter = false;
   if (terminal::TakeRedraw(&reenter)) {

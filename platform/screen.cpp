@@ -83,14 +83,19 @@ std::size_t RunLength(const char* text, std::size_t lim) {
 }
 
 // Bytes to cells in the pen's colours, eight at a time (a loop of fixed
-// length, which the compiler turns into vector code), then the rest.
+// length, which the compiler turns into vector code), then the rest. The
+// eight bytes are copied out first: the cells could otherwise overlap the
+// text as far as the compiler knows, and it would go byte by byte.
 void WriteCells(Cell* out, const char* text, std::size_t len, std::uint32_t pen) {
   constexpr std::uint32_t kChar = std::bit_cast<std::uint32_t>(Cell{1, 0, 0, 0});  // ch's place
   std::size_t k = 0;
   for (; k + 8 <= len; k += 8) {
-    std::uint32_t cells[8];
-    for (int j = 0; j < 8; ++j) cells[j] = pen | static_cast<unsigned char>(text[k + j]) * kChar;
-    std::memcpy(out + k, cells, sizeof cells);
+    unsigned char bytes[8];
+    std::memcpy(bytes, text + k, sizeof bytes);
+    for (int j = 0; j < 8; ++j) {
+      std::uint32_t cell = pen | bytes[j] * kChar;
+      std::memcpy(out + k + j, &cell, sizeof cell);
+    }
   }
   for (; k < len; ++k) {
     std::uint32_t cell = pen | static_cast<unsigned char>(text[k]) * kChar;
@@ -171,6 +176,33 @@ void Put(Screen& s, const char* text, std::size_t n) {
     }
   }
   ++s.version;
+}
+
+// After a "\r" the cursor stands in the window's first column, whatever
+// came before; in some row y0 of the window's h. Each line feed after it
+// (a "\n", or a wrap) moves the cursor down until the last row and from
+// there scrolls the window: with f of them, f - (h - y0) scrolls. So with
+// f >= 2h - 1 the window scrolls at least h times whatever y0 was: nothing
+// that was in it survives, every row that comes in is blanked in the
+// current colours (the batch has one pen), and the cursor ends on the last
+// row with each later cell where the line feeds after it put it. That end
+// is the same as from a blank window with the cursor at the start of its
+// last row, so the work starts at the last such "\r".
+void PutBatch(Screen& s, const char* text, std::size_t n) {
+  const std::size_t need = 2 * static_cast<std::size_t>(s.bottom - s.top + 1) - 1;
+  std::size_t feeds = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    if (text[i] == '\n') {
+      ++feeds;
+    } else if (text[i] == '\r' && feeds >= need) {
+      for (int y = s.top; y <= s.bottom; ++y) Blank(s, y, s.left, s.right);
+      s.x = s.left;
+      s.y = s.bottom;
+      Put(s, text + i + 1, n - i - 1);
+      return;
+    }
+  }
+  Put(s, text, n);
 }
 
 void PutStream(Screen& s, const char* text, std::size_t n) {
