@@ -26,7 +26,7 @@ void Blank(Screen& s, int y, int from, int to) {
 // they stay where they are.
 void ScrollUp(Screen& s) {
   Cell* first = s.row[s.top - 1];
-  std::memmove(&s.row[s.top - 1], &s.row[s.top], static_cast<std::size_t>(s.bottom - s.top) * sizeof(Cell*));
+  std::copy(s.row + s.top, s.row + s.bottom, s.row + s.top - 1);  // one memmove
   s.row[s.bottom - 1] = first;
   Blank(s, s.bottom, s.left, s.right);
 }
@@ -164,7 +164,7 @@ void Put(Screen& s, const char* text, std::size_t n) {
     } else {
       // A run of cells up to the next "\r" or "\n", at most to the
       // window's last column; after that column the next row, as PutCell.
-      std::size_t room = static_cast<std::size_t>(s.right - s.x + 1);
+      std::size_t room = static_cast<std::size_t>(s.right) - static_cast<std::size_t>(s.x) + 1;
       std::size_t len = RunLength(text + i, std::min(n - i, room));
       WriteCells(&s.row[s.y - 1][s.x - 1], text + i, len, pen);
       i += len;
