@@ -11,6 +11,10 @@
 // changed; nothing else is sent: no palette, no keypad mode, one entry into
 // the alternate screen and one exit (again only around a suspend).
 //
+// Output into the window is held back until the next frame (or anything
+// else that needs the model) and then written in one batch, which skips
+// the lines that would have scrolled out of the window meanwhile.
+//
 // The viewport: on a terminal smaller than 80 x 25 the part of the model in
 // view keeps the cursor in view and, among such positions, shows the most
 // rows (then columns) that hold text, the nearest to where it stood on a

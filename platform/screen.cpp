@@ -178,16 +178,16 @@ void Put(Screen& s, const char* text, std::size_t n) {
   ++s.version;
 }
 
-// After a "\r" the cursor stands in the window's first column, whatever
-// came before; in some row y0 of the window's h. Each line feed after it
-// (a "\n", or a wrap) moves the cursor down until the last row and from
-// there scrolls the window: with f of them, f - (h - y0) scrolls. So with
-// f >= 2h - 1 the window scrolls at least h times whatever y0 was: nothing
-// that was in it survives, every row that comes in is blanked in the
-// current colours (the batch has one pen), and the cursor ends on the last
-// row with each later cell where the line feeds after it put it. That end
-// is the same as from a blank window with the cursor at the start of its
-// last row, so the work starts at the last such "\r".
+// After a "\r" the cursor is in the window's first column whatever came
+// before, in some row y0 of the window's h rows. Each line feed after it (a
+// "\n", or a wrap past the last column) moves the cursor down to the last
+// row and from there scrolls the window: f of them scroll it f - (h - y0)
+// times. With f >= 2h - 1 that is at least h times for any y0, so nothing
+// that was in the window survives: every row shown at the end came in at a
+// scroll, blanked in the current colours (a batch has one pen), and holds
+// the cells written while the cursor stood on it; the cursor ends on the
+// last row. All that happens the same from a blank window with the cursor
+// on its last row, so the work starts there, at the last such "\r".
 void PutBatch(Screen& s, const char* text, std::size_t n) {
   const std::size_t need = 2 * static_cast<std::size_t>(s.bottom - s.top + 1) - 1;
   std::size_t feeds = 0;
