@@ -1,9 +1,10 @@
 // The 80 x 25 screen model under any sequence of windows, cursor moves,
 // colours, clears and output of any bytes, through the console's own
-// output (Put) and through standard output (PutStream). After every step
-// the model must match a plain one kept beside it, cell by cell, with the
-// cursor; Put must leave the cursor inside the active window and every
-// cell outside the window as it was.
+// output (Put, and PutBatch for output held back) and through standard
+// output (PutStream). After every step the model must match a plain one
+// kept beside it, cell by cell, with the cursor; Put and PutBatch must
+// leave the cursor inside the active window and every cell outside the
+// window as it was.
 #include <algorithm>
 #include <cstdint>
 
@@ -140,14 +141,19 @@ class Input {
   std::size_t pos_ = 0;
 };
 
-void Put(Input& in) {
+// Through Put, or through PutBatch, which must end the same.
+void Put(Input& in, bool batch) {
   std::size_t n;
   const std::uint8_t* text = in.Bytes(n);
   static Cell before[kRows][kCols];
   for (int y = 1; y <= kRows; y++)
     for (int x = 1; x <= kCols; x++) before[y - 1][x - 1] = textscreen::At(screen, x, y);
   std::uint64_t version = screen.version;
-  textscreen::Put(screen, reinterpret_cast<const char*>(text), n);
+  if (batch) {
+    textscreen::PutBatch(screen, reinterpret_cast<const char*>(text), n);
+  } else {
+    textscreen::Put(screen, reinterpret_cast<const char*>(text), n);
+  }
   plain.Put(text, n);
   FUZZ_CHECK(Inside(screen.x, screen.y));
   for (int y = 1; y <= kRows; y++)
@@ -164,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in(data, size);
   // A few hundred steps reach every state; more would only slow the run.
   for (int step = 0; step < 300 && in.More(); step++) {
-    switch (in.Byte() % 7) {
+    switch (in.Byte() % 8) {
       case 0: {
         int l = in.Coordinate(), t = in.Coordinate(), r = in.Coordinate(), b = in.Coordinate();
         textscreen::Window(screen, l, t, r, b);
@@ -181,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 2:
       case 3:
-        Put(in);
+        Put(in, false);
         break;
       case 4: {
         std::size_t n;
@@ -202,6 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         plain.bg = static_cast<std::int8_t>(bg & 7);
         break;
       }
+      case 7:
+        Put(in, true);
+        break;
     }
     FUZZ_CHECK(Same());
   }

@@ -47,7 +47,7 @@ void textbackground(int colour) {
 void cputn(const char* s, int n) {
   if (n <= 0) return;
   if (Terminal()) {
-    textscreen::Put(S(), s, static_cast<std::size_t>(n));
+    display::Put(s, static_cast<std::size_t>(n));
     display::Changed();
   } else {
     console_out::WriteGlyphs(s, static_cast<std::size_t>(n));

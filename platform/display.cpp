@@ -11,6 +11,10 @@
 // changed; nothing else is sent: no palette, no keypad mode, one entry into
 // the alternate screen and one exit (again only around a suspend).
 //
+// Output into the window is held back until the next frame (or anything
+// else that needs the model) and then written in one batch, which skips
+// the lines that would have scrolled out of the window meanwhile.
+//
 // The viewport: on a terminal smaller than 80 x 25 the part of the model in
 // view keeps the cursor in view and, among such positions, shows the most
 // rows (then columns) that hold text, the nearest to where it stood on a
@@ -71,6 +75,18 @@ std::int8_t pen_fg = kUnknownPen, pen_bg = kUnknownPen;
 int at_row = -1, at_col = -1;  // the terminal's cursor while a frame is built; -1 not known
 
 constexpr int kFrameNs = 16'000'000;  // about 60 frames a second
+
+// Output held back for the model: a program that writes line after line
+// puts far more into the window between two frames than stays in it.
+constexpr std::size_t kHeldBytes = 1 << 16;
+char held[kHeldBytes];
+std::size_t held_len = 0;
+
+void WriteHeld() {
+  if (held_len == 0) return;
+  textscreen::PutBatch(model, held, held_len);
+  held_len = 0;
+}
 
 void SendFrame() {
   terminal::Send(frame, frame_len);
@@ -292,9 +308,23 @@ bool UseTerminal() {
 
 bool Active() { return active; }
 
-textscreen::Screen& Model() { return model; }
+textscreen::Screen& Model() {
+  WriteHeld();
+  return model;
+}
+
+void Put(const char* text, std::size_t n) {
+  if (n > kHeldBytes - held_len) WriteHeld();
+  if (n > kHeldBytes) {
+    textscreen::PutBatch(model, text, n);
+    return;
+  }
+  std::memcpy(held + held_len, text, n);
+  held_len += n;
+}
 
 void Present() {
+  WriteHeld();
   if (!active) return;
   bool reenter = false;
   if (terminal::TakeRedraw(&reenter)) {

@@ -11,6 +11,8 @@
 // in the shell's screen as plain text.
 #pragma once
 
+#include <cstddef>
+
 #include "screen.h"
 
 namespace display {
@@ -19,7 +21,13 @@ namespace display {
 bool UseTerminal();
 // True while the terminal shows the model.
 bool Active();
+// The model, with any output held back by Put written into it.
 textscreen::Screen& Model();
+
+// Output into the active window, as textscreen::Put. It is held back and
+// written into the model in one batch when the model is next needed (a
+// frame, Model()), so that what scrolls out before then costs little.
+void Put(const char* text, std::size_t n);
 
 // The model changed: sends a frame when one is due.
 void Changed();

@@ -13,9 +13,12 @@ namespace {
 static_assert(sizeof(Cell) == sizeof(std::uint32_t));
 
 void Blank(Screen& s, int y, int from, int to) {
+  // A whole row of blanks built first (a loop of fixed length, which the
+  // compiler turns into vector stores), then the part wanted copied in.
   const std::uint32_t blank = std::bit_cast<std::uint32_t>(Cell{' ', s.fg, s.bg, 0});
-  Cell* r = s.row[y - 1];
-  for (int x = from; x <= to; ++x) std::memcpy(&r[x - 1], &blank, sizeof blank);
+  std::uint32_t blanks[kCols];
+  for (std::uint32_t& b : blanks) b = blank;
+  std::memcpy(&s.row[y - 1][from - 1], blanks, static_cast<std::size_t>(to - from + 1) * sizeof(Cell));
 }
 
 // Moves the window's rows up by one: only row pointers move. The cells of
@@ -23,7 +26,7 @@ void Blank(Screen& s, int y, int from, int to) {
 // they stay where they are.
 void ScrollUp(Screen& s) {
   Cell* first = s.row[s.top - 1];
-  for (int y = s.top; y < s.bottom; ++y) s.row[y - 1] = s.row[y];
+  std::copy(s.row + s.top, s.row + s.bottom, s.row + s.top - 1);  // one memmove
   s.row[s.bottom - 1] = first;
   Blank(s, s.bottom, s.left, s.right);
 }
@@ -60,6 +63,43 @@ void PutCell(Screen& s, unsigned char c) {
   } else {
     s.x = s.left;
     LineFeed(s);
+  }
+}
+
+// How many of the first lim bytes come before a "\r" or "\n". Eight bytes
+// at a time while none of them is one: the word v holds a zero byte
+// exactly when (v - 0x01..01) & ~v has a byte's top bit set.
+std::size_t RunLength(const char* text, std::size_t lim) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  std::size_t k = 0;
+  for (; k + 8 <= lim; k += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, text + k, sizeof v);
+    std::uint64_t lf = v ^ (kOnes * '\n'), cr = v ^ (kOnes * '\r');
+    if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kTops) break;
+  }
+  while (k < lim && text[k] != '\n' && text[k] != '\r') ++k;
+  return k;
+}
+
+// Bytes to cells in the pen's colours, eight at a time (a loop of fixed
+// length, which the compiler turns into vector code), then the rest. The
+// eight bytes are copied out first: the cells could otherwise overlap the
+// text as far as the compiler knows, and it would go byte by byte.
+void WriteCells(Cell* out, const char* text, std::size_t len, std::uint32_t pen) {
+  constexpr std::uint32_t kChar = std::bit_cast<std::uint32_t>(Cell{1, 0, 0, 0});  // ch's place
+  std::size_t k = 0;
+  for (; k + 8 <= len; k += 8) {
+    unsigned char bytes[8];
+    std::memcpy(bytes, text + k, sizeof bytes);
+    for (int j = 0; j < 8; ++j) {
+      std::uint32_t cell = pen | bytes[j] * kChar;
+      std::memcpy(out + k + j, &cell, sizeof cell);
+    }
+  }
+  for (; k < len; ++k) {
+    std::uint32_t cell = pen | static_cast<unsigned char>(text[k]) * kChar;
+    std::memcpy(out + k, &cell, sizeof cell);
   }
 }
 
@@ -111,6 +151,7 @@ void Put(Screen& s, const char* text, std::size_t n) {
   // outside the active window; output into the window starts inside it.
   s.x = std::clamp(s.x, s.left, s.right);
   s.y = std::clamp(s.y, s.top, s.bottom);
+  const std::uint32_t pen = std::bit_cast<std::uint32_t>(Cell{0, s.fg, s.bg, 0});
   std::size_t i = 0;
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -121,30 +162,47 @@ void Put(Screen& s, const char* text, std::size_t n) {
       s.x = s.left;
       ++i;
     } else {
-      // A run of cells up to the window's last column, then one more
-      // through PutCell, which wraps.
-      Cell* r = s.row[s.y - 1];
-      const std::uint32_t pen = std::bit_cast<std::uint32_t>(Cell{0, s.fg, s.bg, 0});
-      int x = s.x;
-      while (i < n && x < s.right) {
-        c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' || c == '\r') break;
-        std::uint32_t cell = pen | std::bit_cast<std::uint32_t>(Cell{c, 0, 0, 0});
-        std::memcpy(&r[x - 1], &cell, sizeof cell);
-        ++x;
-        ++i;
-      }
-      s.x = x;
-      if (i < n && s.x == s.right) {
-        c = static_cast<unsigned char>(text[i]);
-        if (c != '\n' && c != '\r') {
-          PutCell(s, c);
-          ++i;
-        }
+      // A run of cells up to the next "\r" or "\n", at most to the
+      // window's last column; after that column the next row, as PutCell.
+      std::size_t room = static_cast<std::size_t>(s.right) - static_cast<std::size_t>(s.x) + 1;
+      std::size_t len = RunLength(text + i, std::min(n - i, room));
+      WriteCells(&s.row[s.y - 1][s.x - 1], text + i, len, pen);
+      i += len;
+      s.x += static_cast<int>(len);
+      if (s.x > s.right) {
+        s.x = s.left;
+        LineFeed(s);
       }
     }
   }
   ++s.version;
+}
+
+// After a "\r" the cursor is in the window's first column whatever came
+// before, in some row y0 of the window's h rows. Each line feed after it (a
+// "\n", or a wrap past the last column) moves the cursor down to the last
+// row and from there scrolls the window: f of them scroll it f - (h - y0)
+// times. With f >= 2h - 1 that is at least h times for any y0, so nothing
+// that was in the window survives: every row shown at the end came in at a
+// scroll, blanked in the current colours (a batch has one pen), and holds
+// the cells written while the cursor stood on it; the cursor ends on the
+// last row. All that happens the same from a blank window with the cursor
+// on its last row, so the work starts there, at the last such "\r".
+void PutBatch(Screen& s, const char* text, std::size_t n) {
+  const std::size_t need = 2 * static_cast<std::size_t>(s.bottom - s.top + 1) - 1;
+  std::size_t feeds = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    if (text[i] == '\n') {
+      ++feeds;
+    } else if (text[i] == '\r' && feeds >= need) {
+      for (int y = s.top; y <= s.bottom; ++y) Blank(s, y, s.left, s.right);
+      s.x = s.left;
+      s.y = s.bottom;
+      Put(s, text + i + 1, n - i - 1);
+      return;
+    }
+  }
+  Put(s, text, n);
 }
 
 void PutStream(Screen& s, const char* text, std::size_t n) {

@@ -66,6 +66,11 @@ void TextBackground(Screen& s, int c);  // 8 colours
 // column the next row; below its last row the window scrolls up one row.
 void Put(Screen& s, const char* text, std::size_t n);
 
+// Writes bytes as Put does, to the same cells and cursor, without the work
+// for what would scroll out of the window before the end: for output held
+// back and written in one batch, most of which never shows.
+void PutBatch(Screen& s, const char* text, std::size_t n);
+
 // Writes bytes as standard output reaches the screen: over the whole
 // screen whatever the active window, "\n" as CR LF, tab to the next
 // multiple of 8 columns, backspace one column back.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -151,6 +152,90 @@ TEST_F(Model, WindowOutputAfterStandardOutputLeftTheWindowStartsInsideIt) {
   EXPECT_EQ(s.x, 3);
   EXPECT_EQ(s.y, 5);
   EXPECT_EQ(Row(7), std::string(80, ' '));
+}
+
+// Lines of text as the programs write them: each after or before its line
+// feed, of the given widths in turn (a width past the window's wraps).
+std::string Lines(int count, const std::string& feed, std::initializer_list<int> widths,
+                  bool feed_first = true) {
+  std::string text;
+  int i = 0;
+  for (int n = 0; n < count; ++n)
+    for (int w : widths) {
+      std::string line;
+      for (int k = 0; k < w; ++k) line += static_cast<char>('a' + (i + k) % 26);
+      text += feed_first ? feed + line : line + feed;
+      ++i;
+    }
+  return text;
+}
+
+TEST(PutBatch, EndsAsPutDoes) {
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;  // the window
+    int x, y;                      // the cursor in it before
+    std::string text;
+  } cases[] = {
+      {"lines that scroll the work area many times", 3, 3, 78, 23, 1, 1, Lines(500, "\r\n", {40})},
+      {"from its last row", 3, 3, 78, 23, 5, 21, Lines(500, "\r\n", {40})},
+      {"CR LF after each line", 3, 3, 78, 23, 1, 4, Lines(60, "\r\n", {12, 0, 75}, false)},
+      {"lines that wrap", 3, 3, 78, 23, 1, 1, Lines(30, "\r\n", {200, 3, 76, 77})},
+      {"one line feed short of the whole window", 3, 3, 78, 23, 1, 1, Lines(40, "\r\n", {10})},
+      {"just enough line feeds", 3, 3, 78, 23, 1, 1, Lines(41, "\r\n", {10})},
+      {"line feeds keep the column", 3, 3, 78, 23, 30, 1, Lines(100, "\n", {5})},
+      {"carriage returns overwrite", 3, 3, 78, 23, 1, 1, Lines(100, "\r", {30, 8}) + Lines(60, "\n", {3})},
+      {"a line feed, then a carriage return", 3, 3, 78, 23, 1, 1, Lines(100, "\n\r", {20})},
+      {"a window of one row", 10, 5, 20, 5, 1, 1, Lines(9, "\r\n", {4, 15})},
+      {"a window of one column", 7, 2, 7, 9, 1, 3, Lines(30, "\r\n", {1, 2, 0})},
+      {"the whole screen", 1, 1, 80, 25, 1, 25, Lines(200, "\r\n", {79, 80, 81})},
+      {"nothing", 3, 3, 78, 23, 4, 5, ""},
+  };
+  for (const Case& c : cases) {
+    textscreen::Screen plain{}, batch{};
+    for (textscreen::Screen* s : {&plain, &batch}) {
+      textscreen::Reset(*s);
+      textscreen::TextColor(*s, 2);
+      for (int y = 1; y <= textscreen::kRows; ++y) {  // something to scroll out, in other colours
+        std::string row = Lines(1, "", {textscreen::kCols});
+        textscreen::GotoXY(*s, 1, y);
+        textscreen::Put(*s, row.data(), y == textscreen::kRows ? row.size() - 1 : row.size());
+      }
+      textscreen::Window(*s, c.left, c.top, c.right, c.bottom);
+      textscreen::GotoXY(*s, c.x, c.y);
+      textscreen::TextColor(*s, 14);
+      textscreen::TextBackground(*s, 1);
+    }
+    std::uint64_t version = batch.version;
+    textscreen::Put(plain, c.text.data(), c.text.size());
+    textscreen::PutBatch(batch, c.text.data(), c.text.size());
+    EXPECT_NE(batch.version, version) << c.what;
+    EXPECT_EQ(batch.x, plain.x) << c.what;
+    EXPECT_EQ(batch.y, plain.y) << c.what;
+    for (int y = 1; y <= textscreen::kRows; ++y)
+      for (int x = 1; x <= textscreen::kCols; ++x)
+        ASSERT_EQ(textscreen::At(batch, x, y), textscreen::At(plain, x, y))
+            << c.what << ": cell " << x << ", " << y;
+  }
+}
+
+TEST(PutBatch, FromACursorThatStandardOutputLeftOutsideTheWindow) {
+  for (const char* moves : {"\r", "\n\n\n\n\n\n\t\t\t"}) {
+    textscreen::Screen plain{}, batch{};
+    std::string text = Lines(3, "\r\n", {7}) + "x" + Lines(2, "\n", {5});
+    for (textscreen::Screen* s : {&plain, &batch}) {
+      textscreen::Reset(*s);
+      textscreen::Window(*s, 3, 3, 10, 5);
+      textscreen::PutStream(*s, moves, std::string(moves).size());
+    }
+    textscreen::Put(plain, text.data(), text.size());
+    textscreen::PutBatch(batch, text.data(), text.size());
+    EXPECT_EQ(batch.x, plain.x);
+    EXPECT_EQ(batch.y, plain.y);
+    for (int y = 1; y <= textscreen::kRows; ++y)
+      for (int x = 1; x <= textscreen::kCols; ++x)
+        ASSERT_EQ(textscreen::At(batch, x, y), textscreen::At(plain, x, y)) << x << ", " << y;
+  }
 }
 
 }  // namespace

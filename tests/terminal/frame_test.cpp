@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "conio.h"
 #include "cp866.h"
 #include "pty_terminal.h"
@@ -126,6 +128,21 @@ TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
   ASSERT_TRUE(t.Press("x", [&] { return t.Text(9, 3, 15) == " Press ENTER..."; })) << t.Dump();
   ASSERT_TRUE(t.Press("x", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
+}
+
+// A long run scrolls the work area far more often than frames are drawn;
+// at the key wait after it the last lines are shown, the cursor after them.
+TEST(Frame, TheEndOfALongRunIsShownAtTheWait) {
+  Terminal t("frame_demo", {.args = {"long"}});
+  ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && t.Text(23, 3, 7) == "waiting"; }, 30000))
+      << t.Dump();
+  for (int row = 3; row <= 22; ++row)
+    EXPECT_EQ(t.Text(row, 1, 80), "  " + ("line " + std::to_string(99977 + row)).append(71, ' ').substr(0, 76) + "  ")
+        << row;
+  EXPECT_EQ(t.At(3, 3).bg, AnsiOf(BLUE));
+  EXPECT_EQ(t.At(22, 78).bg, AnsiOf(BLUE));
+  EXPECT_EQ(t.CursorRow(), 23);
+  EXPECT_EQ(t.CursorCol(), 10);
 }
 
 TEST(Frame, StandardOutputSharesTheCursor) {
