@@ -35,7 +35,7 @@ struct Chains {
 std::uint32_t Stamp = 0;
 std::uint32_t CursorAt[kByteValues];  // the measure that set Cursor
 std::int16_t Cursor[kByteValues];     // next free position of the byte in s2
-std::uint32_t SeenAt[kShifts];        // the measure in which the shift was recorded
+std::uint32_t SeenAt[kShifts];        // the measure, pass or trial in which the shift was recorded
 
 void Link(const char* s2, Chains& t) {
   t.l2 = static_cast<std::int16_t>(std::strlen(s2));
@@ -47,8 +47,6 @@ void Link(const char* s2, Chains& t) {
   }
 }
 
-std::uint32_t PrefixSeenAt[kShifts];  // shifts an edit pass's prefix recorded, stamped with the pass
-
 // Before a measure or a pass of trials, which takes fewer than kRoom
 // stamps (one a trial, one a sweep): when they could run out, every table
 // starts afresh.
@@ -57,7 +55,6 @@ void Restamp() {
   if (Stamp < UINT32_MAX - kRoom) return;
   std::memset(CursorAt, 0, sizeof CursorAt);
   std::memset(SeenAt, 0, sizeof SeenAt);
-  std::memset(PrefixSeenAt, 0, sizeof PrefixSeenAt);
   Stamp = 0;
 }
 
@@ -125,16 +122,22 @@ struct Pass {
 std::uint32_t NextStamp() { return ++Stamp; }
 
 // Records a character at place idx paired with p (or none) on top of the
-// prefix: its share of the measure.
-inline std::int32_t Record(const Pass& P, std::uint32_t trial, std::int16_t p, std::int16_t idx) {
-  std::int16_t Sdvig = 1;
-  if (p >= 0) {
-    Sdvig = static_cast<std::int16_t>(p - idx);
-    if (Sdvig != 0 && (PrefixSeenAt[Sdvig + STRSIZE] == P.At || SeenAt[Sdvig + STRSIZE] == trial))
-      Sdvig = 0;
-  }
-  if (Sdvig != 0) SeenAt[Sdvig + STRSIZE] = trial;
-  return std::abs(Sdvig);
+// prefix: its share of the measure. SeenAt holds the shifts of the prefix
+// (stamped at, the pass) and of the trial (stamped trial): a mark of either
+// means "recorded", and a trial never overwrites a mark of the prefix,
+// which the later trials still need. A shift of 0 costs nothing whatever
+// its slot says, and nothing reads that slot.
+//
+// Written without branches, since whether a shift is new follows the data;
+// the stamps come in as arguments because the stores into SeenAt could
+// alias P's fields and force them to be read again at every character.
+inline std::int32_t Record(std::uint32_t at, std::uint32_t trial, int p, int idx) {
+  int Sdvig = p >= 0 ? p - idx : 1;
+  std::uint32_t& slot = SeenAt[Sdvig + STRSIZE];
+  std::uint32_t seen = slot;
+  bool fresh = seen != at && (p < 0 || seen != trial);
+  slot = fresh ? trial : seen;
+  return p < 0 ? 1 : fresh ? std::abs(Sdvig) : 0;
 }
 
 // The trial's measure from its share after the prefix, for a trial copy
@@ -151,11 +154,16 @@ std::int16_t Del(const Pass& P, std::int16_t i) {
   std::int16_t L = static_cast<std::int16_t>(P.l1 - 1);
   std::int32_t share = 0;
   std::int16_t taken = 0;
-  for (std::int16_t k = static_cast<std::int16_t>(i + 1); k < P.l1; k++) {
-    std::int16_t p = P.s1[k] == v ? P.Partner[P.PrevSame[k]] : P.Partner[k];
+  const std::uint32_t at = P.At;
+  const std::int32_t room = P.Bound - P.c;  // the share at which the trial stops
+  const char* s1 = P.s1;
+  const std::int16_t* Partner = P.Partner;
+  const std::int16_t* PrevSame = P.PrevSame;
+  for (int k = i + 1, l1 = P.l1; k < l1; k++) {
+    int p = s1[k] == v ? Partner[PrevSame[k]] : Partner[k];
     if (p >= L) taken++;
-    share += Record(P, trial, p, static_cast<std::int16_t>(k - 1));
-    if (P.c + share >= P.Bound) return static_cast<std::int16_t>(P.Bound);  // shares only grow
+    share += Record(at, trial, p, k - 1);
+    if (share >= room) return static_cast<std::int16_t>(P.Bound);  // shares only grow
   }
   return Total(P, share, L, 0, taken);
 }
@@ -168,18 +176,24 @@ std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t rest, std::
   std::int16_t L = static_cast<std::int16_t>(P.l1 + shift);
   std::int16_t p = CursorAt[wv] == P.At ? P.Cursor[wv] : P.t->First[wv];
   std::int16_t taken = p >= L ? 1 : 0;
-  std::int32_t share = Record(P, trial, p, i);
+  const std::uint32_t at = P.At;
+  const std::int32_t room = P.Bound - P.c;
+  std::int32_t share = Record(at, trial, p, i);
   char u = shift == 0 ? P.s1[i] : w;  // a CHN frees u's partner; an INS frees none
-  for (std::int16_t k = rest; k < P.l1; k++) {
-    char x = P.s1[k];
-    std::int16_t q = P.Partner[k];
+  const char* s1 = P.s1;
+  const std::int16_t* Partner = P.Partner;
+  const std::int16_t* PrevSame = P.PrevSame;
+  const std::int16_t* Next = P.t->Next;
+  for (int k = rest, l1 = P.l1; k < l1; k++) {
+    char x = s1[k];
+    int q = Partner[k];
     if (x == w)
-      q = q >= 0 ? P.t->Next[q] : static_cast<std::int16_t>(-1);
+      q = q >= 0 ? Next[q] : -1;
     else if (x == u)
-      q = P.Partner[P.PrevSame[k]];
+      q = Partner[PrevSame[k]];
     if (q >= L) taken++;
-    share += Record(P, trial, q, static_cast<std::int16_t>(k + shift));
-    if (P.c + share >= P.Bound) return static_cast<std::int16_t>(P.Bound);
+    share += Record(at, trial, q, k + shift);
+    if (share >= room) return static_cast<std::int16_t>(P.Bound);
   }
   return Total(P, share, L, from, taken);
 }
@@ -193,11 +207,11 @@ void Advance(Pass& P, std::int16_t i) {
   std::int16_t Sdvig = 1;
   if (p >= 0) {
     Sdvig = static_cast<std::int16_t>(p - i);
-    if (Sdvig != 0 && PrefixSeenAt[Sdvig + STRSIZE] == P.At) Sdvig = 0;
+    if (Sdvig != 0 && SeenAt[Sdvig + STRSIZE] == P.At) Sdvig = 0;
     for (int from = 0; from < 3; from++)
       if (p >= P.l1 - 1 + from) P.TakenFrom[from]++;
   }
-  if (Sdvig != 0) PrefixSeenAt[Sdvig + STRSIZE] = P.At;
+  if (Sdvig != 0) SeenAt[Sdvig + STRSIZE] = P.At;
   P.c += std::abs(Sdvig);
 }
 
