@@ -110,7 +110,8 @@ struct Pass {
   std::int16_t l1;
   const Chains* t;
   std::int16_t Partner[STRSIZE];   // in s1 itself, or -1
-  std::int16_t PrevSame[STRSIZE];  // the previous position of the same byte in s1, or -1
+  std::int16_t PrevPartner[STRSIZE];  // the partner of the previous character of the same byte, or -1
+  std::int16_t NextPartner[STRSIZE];  // the position of the same byte in s2 after the partner, or -1
   // The pairing of s1 before i.
   std::uint32_t At;                 // the stamp of this pass
   std::int16_t Cursor[kByteValues];
@@ -158,9 +159,9 @@ std::int16_t Del(const Pass& P, std::int16_t i) {
   const std::int32_t room = P.Bound - P.c;  // the share at which the trial stops
   const char* s1 = P.s1;
   const std::int16_t* Partner = P.Partner;
-  const std::int16_t* PrevSame = P.PrevSame;
+  const std::int16_t* PrevPartner = P.PrevPartner;
   for (int k = i + 1, l1 = P.l1; k < l1; k++) {
-    int p = s1[k] == v ? Partner[PrevSame[k]] : Partner[k];
+    int p = s1[k] == v ? PrevPartner[k] : Partner[k];
     if (p >= L) taken++;
     share += Record(at, trial, p, k - 1);
     if (share >= room) return static_cast<std::int16_t>(P.Bound);  // shares only grow
@@ -182,15 +183,11 @@ std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t rest, std::
   char u = shift == 0 ? P.s1[i] : w;  // a CHN frees u's partner; an INS frees none
   const char* s1 = P.s1;
   const std::int16_t* Partner = P.Partner;
-  const std::int16_t* PrevSame = P.PrevSame;
-  const std::int16_t* Next = P.t->Next;
+  const std::int16_t* PrevPartner = P.PrevPartner;
+  const std::int16_t* NextPartner = P.NextPartner;
   for (int k = rest, l1 = P.l1; k < l1; k++) {
     char x = s1[k];
-    int q = Partner[k];
-    if (x == w)
-      q = q >= 0 ? Next[q] : -1;
-    else if (x == u)
-      q = Partner[PrevSame[k]];
+    int q = x == w ? NextPartner[k] : x == u ? PrevPartner[k] : Partner[k];
     if (q >= L) taken++;
     share += Record(at, trial, q, k + shift);
     if (share >= room) return static_cast<std::int16_t>(P.Bound);
@@ -234,8 +231,9 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   for (std::int16_t k = 0; k < P.l1; k++) {
     unsigned char v = static_cast<unsigned char>(s1[k]);
     P.Partner[k] = Cur[v];
-    if (Cur[v] >= 0) Cur[v] = t.Next[Cur[v]];
-    P.PrevSame[k] = Last[v];
+    P.NextPartner[k] = Cur[v] >= 0 ? t.Next[Cur[v]] : static_cast<std::int16_t>(-1);
+    Cur[v] = P.NextPartner[k];
+    P.PrevPartner[k] = Last[v] >= 0 ? P.Partner[Last[v]] : static_cast<std::int16_t>(-1);
     Last[v] = k;
   }
   // The trials in the order the pass weighs them, DEL, INS, then CHN, each
