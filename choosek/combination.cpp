@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "decimal.h"
 #include "stdstream.h"
 
 bool Overflow = false;
@@ -33,28 +34,15 @@ void FlushTrace() {
   TraceLen = 0;
 }
 
-char* PutNumber(char* p, std::int16_t v) {
-  unsigned u = static_cast<unsigned>(v < 0 ? -static_cast<int>(v) : v);
-  if (v < 0) *p++ = '-';
-  char digits[5];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  while (n > 0) *p++ = digits[--n];
-  return p;
-}
-
 void TraceLine(std::int16_t k, std::int16_t m) {
   constexpr std::size_t kLongest = sizeof "\n -32768 -32768" - 1;
   if (TraceLen > sizeof Trace - kLongest) FlushTrace();
   char* p = Trace + TraceLen;
   *p++ = '\n';
   *p++ = ' ';
-  p = PutNumber(p, k);
+  p = decimal::Put(p, k);
   *p++ = ' ';
-  p = PutNumber(p, m);
+  p = decimal::Put(p, m);
   TraceLen = static_cast<std::size_t>(p - Trace);
 }
 
@@ -83,8 +71,8 @@ std::uint64_t BaseCount(std::int16_t k, std::int16_t m) { return k == 1 && m != 
 
 std::size_t LineSize(std::int16_t k, std::int16_t m) {
   char line[24];
-  char* p = PutNumber(line, k);
-  p = PutNumber(p, m);
+  char* p = decimal::Put(line, k);
+  p = decimal::Put(p, m);
   return static_cast<std::size_t>(p - line) + 3;
 }
 
@@ -121,9 +109,9 @@ const Subtree* Formed(std::int16_t k, std::int16_t m) {
   t.text = p;
   *p++ = '\n';
   *p++ = ' ';
-  p = PutNumber(p, k);
+  p = decimal::Put(p, k);
   *p++ = ' ';
-  p = PutNumber(p, m);
+  p = decimal::Put(p, m);
   t.count = BaseCount(k, m);
   if (first != nullptr && second != nullptr) {
     std::memcpy(p, first->text, first->size);

@@ -1,5 +1,6 @@
 #include "intmatrix.h"
 
+#include "decimal.h"
 #include "stdstream.h"
 
 namespace {
@@ -44,16 +45,7 @@ void PrintMatrix(dos::FILE* f, const std::int16_t* a, std::int16_t Stride, std::
         dos::fputs(text, f);
         n = 0;
       }
-      int v = a[i * Stride + j];
-      unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-      char digits[5];
-      int d = 0;
-      do {
-        digits[d++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-      } while (u != 0);
-      if (v < 0) text[n++] = '-';
-      while (d > 0) text[n++] = digits[--d];
+      n = static_cast<int>(decimal::Put(text + n, a[i * Stride + j]) - text);
       text[n++] = ' ';
     }
     text[n++] = '\n';

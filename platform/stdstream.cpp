@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "console_out.h"
+#include "decimal.h"
 #include "display.h"
 #include "format.h"
-#include "scanint.h"
 #include "screen.h"
 #include "terminal.h"
 

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "decimal.h"
 #include "format.h"
 #include "process.h"
-#include "scanint.h"
 
 namespace dos {
 

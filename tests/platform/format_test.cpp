@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "decimal.h"
+
 namespace {
 
 std::string Fmt(const char* f, ...) {
@@ -57,6 +59,15 @@ TEST(Format, CutsAtTheBufferAndReportsTheWholeLength) {
   EXPECT_STREQ(small, "abc");
   EXPECT_EQ(call("%d", 123456), 6);
   EXPECT_STREQ(small, "123");
+}
+
+// The digits the matrix files and choosek's trace write, against "%d".
+TEST(Decimal, PutAgreesWithLibc) {
+  for (std::int32_t v : {0, 7, -1, 10, -10, 99, 100, 32767, -32768, 65536, INT32_MAX, INT32_MIN}) {
+    char buf[16];
+    char* end = decimal::Put(buf, v);
+    EXPECT_EQ(std::string(buf, end), Libc("%d", v)) << v;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// "%d" reading shared by text files and standard input: skip white space,
-// an optional sign, digits. A text that holds no number is given back
-// unread, sign included.
+// Decimal numbers, read and written the one way every part here does.
+// Scan is the "%d" reading shared by text files and standard input: skip
+// white space, an optional sign, digits; a text that holds no number is
+// given back unread, sign included. Put writes a number's digits where the
+// general formatter would cost more than the text it forms.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,20 @@ int Scan(Source& in, std::int32_t* value) {
   if (v < INT32_MIN) v = INT32_MIN;
   *value = static_cast<std::int32_t>(v);
   return 1;
+}
+
+// Writes v in decimal ("-" and digits, as "%d" does) at p; returns the end.
+inline char* Put(char* p, std::int32_t v) {
+  std::uint32_t u = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  if (v < 0) *p++ = '-';
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (n > 0) *p++ = digits[--n];
+  return p;
 }
 
 }  // namespace decimal
