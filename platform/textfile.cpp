@@ -317,7 +317,44 @@ char* fgets(char* s, int n, FILE* f) {
   return s;
 }
 
+namespace {
+
+// fscanint's common case without the character-at-a-time path: the
+// number with the byte after it already in the buffer, no CR or Ctrl-Z next
+// to it (the text translation's business). Reads nothing and returns false
+// when the case is not that.
+bool ScanBuffered(FILE* f, std::int32_t* value) {
+  if (f->writing) return false;
+  const unsigned char* b = f->buf;
+  const int n = f->len;
+  int i = f->pos;
+  // The byte the last number gave back is most often the one just before
+  // pos: reading it there again delivers the same text.
+  if (f->nunread == 1 && i > 0 && b[i - 1] == f->unread[0] && b[i - 1] != '\r' && b[i - 1] != kCtrlZ) i--;
+  else if (f->nunread != 0) return false;
+  // The blanks: space, and \t \n \v \f \r, which stand together. A CR
+  // among them goes either way: dropped, or a blank itself.
+  while (i < n && (b[i] == ' ' || static_cast<unsigned>(b[i] - '\t') <= '\r' - '\t')) i++;
+  bool negative = false;
+  if (i < n && (b[i] == '-' || b[i] == '+')) negative = b[i++] == '-';
+  if (i >= n || b[i] < '0' || b[i] > '9') return false;
+  std::int64_t v = 0;
+  for (; i < n && b[i] >= '0' && b[i] <= '9'; i++)
+    if (v <= INT32_MAX) v = v * 10 + (b[i] - '0');
+  if (i >= n || b[i] == '\r' || b[i] == kCtrlZ) return false;
+  if (negative) v = -v;
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  *value = static_cast<std::int32_t>(v);
+  f->pos = i;  // the byte after the number stays to be read, as if given back
+  f->nunread = 0;
+  return true;
+}
+
+}  // namespace
+
 int fscanint(FILE* f, std::int32_t* value) {
+  if (ScanBuffered(f, value)) return 1;
   struct Source {
     FILE* f;
     int Get() { return fgetc(f); }
@@ -338,21 +375,40 @@ int fputc(int c, FILE* f) {
   return static_cast<unsigned char>(c);
 }
 
-int fputs(const char* s, FILE* f) {
-  for (; *s; ++s)
-    if (fputc(static_cast<unsigned char>(*s), f) == EOF) return EOF;
-  return f->error ? EOF : 0;
+namespace {
+
+// Text into the buffer, each LF as CR LF unless the file is binary, as
+// fputc would put it one character at a time; false once the file fails.
+bool PutText(FILE* f, const char* s, std::size_t n) {
+  if (!f->writing) f->error = true;
+  if (f->error) return false;
+  // In locals: a store into the byte buffer could alias f's fields.
+  unsigned char* buf = f->buf;
+  int pos = f->pos;
+  const bool crlf = !f->binary;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (pos > kTransferSize - 2) {  // room for CR LF
+      f->pos = pos;
+      if (!Flush(f)) return false;
+      pos = 0;
+    }
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\n' && crlf) buf[pos++] = '\r';
+    buf[pos++] = c;
+  }
+  f->pos = pos;
+  return true;
 }
+
+}  // namespace
+
+int fputs(const char* s, FILE* f) { return PutText(f, s, std::strlen(s)) ? 0 : EOF; }
 
 int fprintf(FILE* f, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   int n = format::FormatTo(
-      [f](const char* text, int len) {
-        for (int i = 0; i < len; ++i)
-          if (fputc(static_cast<unsigned char>(text[i]), f) == EOF) return -1;
-        return len;
-      },
+      [f](const char* text, int len) { return PutText(f, text, static_cast<std::size_t>(len)) ? len : -1; },
       fmt, ap);
   va_end(ap);
   return n;

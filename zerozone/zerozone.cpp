@@ -78,7 +78,7 @@ std::int16_t Area(std::int16_t Rows, std::int16_t Cols) {
       // arms meet here, so their labels count once.
       for (int k = 0; k < 8; k++) {
         int y = i + di[k], x = j + dj[k];
-        if (Inside(y, x, Rows, Cols) && b[y][x] != 0 && Join(l, b[y][x])) Count--;
+        if (Inside(y, x, Rows, Cols) && b[y][x] != 0 && b[y][x] != l && Join(l, b[y][x])) Count--;
       }
     }
   return Count;

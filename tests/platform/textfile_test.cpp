@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <sys/wait.h>
 
+#include "decimal.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -23,9 +25,9 @@ class TextFile : public ::testing::Test {
  protected:
   TempDir dir;
   std::string path(const char* name) { return dir.Path(name); }
-  dos::FILE* OpenWith(const std::string& bytes) {
+  dos::FILE* OpenWith(const std::string& bytes, const char* mode = "rt") {
     dir.Write("in.txt", bytes);
-    return dos::fopen(path("in.txt").c_str(), "rt");
+    return dos::fopen(path("in.txt").c_str(), mode);
   }
   std::string ReadAll(dos::FILE* f) {
     std::string s;
@@ -325,6 +327,59 @@ TEST_F(TextFile, ScanIntReadsAsPercentD) {
   EXPECT_EQ(dos::fscanint(f, &v), 0);
   EXPECT_EQ(dos::fgetc(f), '-') << "a lone sign is given back too";
   dos::fclose(f);
+}
+
+// fscanint against the plain %d reading over the text as the reader
+// delivers it (CR dropped and Ctrl-Z its end, or in binary mode the bytes
+// as stored), on long random texts of numbers, blanks, signs, CRs and other
+// bytes: numbers meet the buffer's edges, and every case the buffered scan
+// leaves to the character-at-a-time one comes up.
+TEST_F(TextFile, ScanIntAgreesWithThePlainReadingOfItsText) {
+  struct Plain {
+    std::string text;
+    std::size_t at = 0;
+    int unread[2] = {};
+    int nunread = 0;
+    int Get() {
+      if (nunread > 0) return unread[--nunread];
+      return at < text.size() ? static_cast<unsigned char>(text[at++]) : EOF;
+    }
+    void Unget(int c) {
+      if (c != EOF && nunread < 2) unread[nunread++] = c;
+    }
+  };
+  std::mt19937 rng(866);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const bool binary = round % 2 == 1;
+    const std::string pieces = round % 4 < 2 ? "0123456789   \n\r\t-+x" : "0123456789   \n\r\t-+x\x1a";
+    std::string text;
+    const std::size_t size = 8000 + rng() % 12000;
+    while (text.size() < size) {
+      char c = pieces[rng() % pieces.size()];
+      if (c == '\x1a' && rng() % 64 != 0) c = '7';
+      text += c;
+    }
+    Plain plain;
+    for (char c : text) {
+      if (!binary && c == '\x1a') break;
+      if (binary || c != '\r') plain.text += c;
+    }
+    dos::FILE* f = OpenWith(text, binary ? "rb" : "rt");
+    ASSERT_NE(f, nullptr);
+    for (int n = 0;; ++n) {
+      std::int32_t want = -1, got = -1;
+      int w = decimal::Scan(plain, &want);
+      ASSERT_EQ(dos::fscanint(f, &got), w) << "number " << n;
+      if (w == EOF) break;
+      if (w == 1) {
+        ASSERT_EQ(got, want) << "number " << n;
+      } else {
+        ASSERT_EQ(dos::fgetc(f), plain.Get()) << "the byte after number " << n;
+      }
+    }
+    dos::fclose(f);
+  }
 }
 
 TEST_F(TextFile, CloseAllClosesEveryOpenFile) {
