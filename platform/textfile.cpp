@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -47,6 +48,9 @@ struct FILE {
 namespace {
 
 FILE files[kMaxOpenFiles];
+// How many slots are open: fcloseall stops after the last one, so that a
+// run touches no page of the slots it never opened (each is some 16 KiB).
+int open_count = 0;
 // Set while files[i].temp names a temporary file of ours: the one thing a
 // fatal signal must undo. Read in a signal handler, so plain flags.
 volatile sig_atomic_t pending[kMaxOpenFiles];
@@ -261,6 +265,7 @@ FILE* fopen(const char* name, const char* mode) {
   int fd = writing ? OpenForWriting(f, name) : OpenForReading(name);
   if (fd < 0) return nullptr;
   f->open = true;
+  ++open_count;
   f->fd = fd;
   f->writing = writing;
   f->binary = std::strchr(mode, 'b') != nullptr;
@@ -278,13 +283,16 @@ int fclose(FILE* f) {
   if (::close(f->fd) != 0) ok = false;
   if (f->replacing) ok = Replace(f, ok);
   f->open = false;
+  --open_count;
   return ok ? 0 : EOF;
 }
 
 int fcloseall() {
   int result = 0;
-  for (FILE& f : files)
+  for (FILE& f : files) {
+    if (open_count == 0) break;
     if (f.open && fclose(&f) != 0) result = EOF;
+  }
   return result;
 }
 
@@ -337,15 +345,13 @@ bool ScanBuffered(FILE* f, std::int32_t* value) {
   while (i < n && (b[i] == ' ' || static_cast<unsigned>(b[i] - '\t') <= '\r' - '\t')) i++;
   bool negative = false;
   if (i < n && (b[i] == '-' || b[i] == '+')) negative = b[i++] == '-';
-  if (i >= n || b[i] < '0' || b[i] > '9') return false;
-  std::int64_t v = 0;
-  for (; i < n && b[i] >= '0' && b[i] <= '9'; i++)
-    if (v <= INT32_MAX) v = v * 10 + (b[i] - '0');
-  if (i >= n || b[i] == '\r' || b[i] == kCtrlZ) return false;
-  if (negative) v = -v;
-  if (v > INT32_MAX) v = INT32_MAX;
-  if (v < INT32_MIN) v = INT32_MIN;
-  *value = static_cast<std::int32_t>(v);
+  // Nine digits at most, which no 32-bit value overflows; a longer number
+  // goes the plain way, which clamps it.
+  const int first = i;
+  std::uint32_t v = 0;  // wraps harmlessly past nine digits
+  for (unsigned d; i < n && (d = b[i] - static_cast<unsigned>('0')) <= 9; i++) v = v * 10 + d;
+  if (i == first || i - first > 9 || i >= n || b[i] == '\r' || b[i] == kCtrlZ) return false;
+  *value = negative ? -static_cast<std::int32_t>(v) : static_cast<std::int32_t>(v);
   f->pos = i;  // the byte after the number stays to be read, as if given back
   f->nunread = 0;
   return true;
@@ -353,8 +359,11 @@ bool ScanBuffered(FILE* f, std::int32_t* value) {
 
 }  // namespace
 
-int fscanint(FILE* f, std::int32_t* value) {
-  if (ScanBuffered(f, value)) return 1;
+namespace {
+
+// The plain way, a character at a time through the text translation. Kept
+// out of line so that the buffered scan before it stays a short call.
+[[gnu::noinline]] int ScanCharacters(FILE* f, std::int32_t* value) {
   struct Source {
     FILE* f;
     int Get() { return fgetc(f); }
@@ -362,6 +371,10 @@ int fscanint(FILE* f, std::int32_t* value) {
   } in{f};
   return decimal::Scan(in, value);
 }
+
+}  // namespace
+
+int fscanint(FILE* f, std::int32_t* value) { return ScanBuffered(f, value) ? 1 : ScanCharacters(f, value); }
 
 int fputc(int c, FILE* f) {
   if (!f->writing) f->error = true;
@@ -379,24 +392,29 @@ namespace {
 
 // Text into the buffer, each LF as CR LF unless the file is binary, as
 // fputc would put it one character at a time; false once the file fails.
+// The text between line feeds is copied as it stands, a block at a time.
 bool PutText(FILE* f, const char* s, std::size_t n) {
   if (!f->writing) f->error = true;
   if (f->error) return false;
-  // In locals: a store into the byte buffer could alias f's fields.
-  unsigned char* buf = f->buf;
-  int pos = f->pos;
-  const bool crlf = !f->binary;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (pos > kTransferSize - 2) {  // room for CR LF
-      f->pos = pos;
-      if (!Flush(f)) return false;
-      pos = 0;
+  while (n > 0) {
+    std::size_t run = n;
+    if (!f->binary) {
+      const void* lf = std::memchr(s, '\n', n);
+      if (lf != nullptr) run = static_cast<std::size_t>(static_cast<const char*>(lf) - s);
     }
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\n' && crlf) buf[pos++] = '\r';
-    buf[pos++] = c;
+    for (std::size_t k; run > 0; s += k, n -= k, run -= k) {
+      if (f->pos == kTransferSize && !Flush(f)) return false;
+      k = std::min(run, static_cast<std::size_t>(kTransferSize - f->pos));
+      std::memcpy(f->buf + f->pos, s, k);
+      f->pos += static_cast<int>(k);
+    }
+    if (n == 0) break;
+    if (f->pos > kTransferSize - 2 && !Flush(f)) return false;  // room for CR LF
+    f->buf[f->pos++] = '\r';
+    f->buf[f->pos++] = '\n';
+    ++s;
+    --n;
   }
-  f->pos = pos;
   return true;
 }
 

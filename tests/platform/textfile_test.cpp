@@ -96,6 +96,31 @@ TEST_F(TextFile, WritingStoresLineFeedsAsCrLf) {
   EXPECT_EQ(dir.Read("out.txt"), "-2 q\r\na\r\nb\r\n");
 }
 
+// Pieces of every length, line feeds anywhere (at the buffer's edge too),
+// written by fputs, fputc and fprintf into a text and a binary file: the
+// file holds the text with each LF as CR LF, or as it stands.
+TEST_F(TextFile, WritesOfEveryShapeStoreTheirTextWhole) {
+  std::mt19937 rng(1251);
+  for (const char* mode : {"wt", "wb"}) {
+    SCOPED_TRACE(mode);
+    dos::FILE* f = dos::fopen(path("out.txt").c_str(), mode);
+    ASSERT_NE(f, nullptr);
+    std::string want;
+    while (want.size() < 30000) {
+      std::string piece(rng() % (rng() % 8 == 0 ? 9000 : 40), 'a');
+      for (char& c : piece) c = "ab\n\r"[rng() % 4];
+      switch (rng() % 3) {
+        case 0: dos::fputs(piece.c_str(), f); break;
+        case 1: for (char c : piece) dos::fputc(static_cast<unsigned char>(c), f); break;
+        default: dos::fprintf(f, "%s", piece.c_str()); break;
+      }
+      for (char c : piece) want += mode[1] == 't' && c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    ASSERT_EQ(dos::fclose(f), 0);
+    ASSERT_EQ(dir.Read("out.txt"), want);
+  }
+}
+
 TEST_F(TextFile, BinaryModeKeepsTheBytesAsStored) {
   dos::FILE* f = dos::fopen(path("raw").c_str(), "wb");
   dos::fputs("a\nb\x1A\r", f);
