@@ -105,6 +105,18 @@ std::int16_t strcomp(const char* s1, const char* s2) {
 // such a trial's measure is given as that lowest one.
 namespace {
 
+// A character after the trial's place, with one of the three partners it
+// can have there: its own, or, when it is of the byte the trial removes or
+// puts in, the one before or after. It moves by the same places in every
+// trial of a sweep, so how it records with each is worked out once a sweep,
+// and a trial only chooses among them.
+struct Worked {
+  std::int16_t slot;   // its shift's entry in SeenAt (shift 1 when it has no partner)
+  std::int16_t cost;   // the shift's size
+  std::uint8_t alone;  // no partner: it costs 1 whatever is recorded
+  std::uint8_t far;    // its partner lies at or past the trial copy's end
+};
+
 struct Pass {
   const char* s1;
   std::int16_t l1;
@@ -112,6 +124,9 @@ struct Pass {
   std::int16_t Partner[STRSIZE];   // in s1 itself, or -1
   std::int16_t PrevPartner[STRSIZE];  // the partner of the previous character of the same byte, or -1
   std::int16_t NextPartner[STRSIZE];  // the position of the same byte in s2 after the partner, or -1
+  // Each character as the trials of this sweep record it, with its own
+  // partner, the previous one and the next one.
+  Worked Own[STRSIZE], Prev[STRSIZE], Next[STRSIZE];
   // The pairing of s1 before i.
   std::uint32_t At;                 // the stamp of this pass
   std::int16_t Cursor[kByteValues];
@@ -141,6 +156,15 @@ inline std::int32_t Record(std::uint32_t at, std::uint32_t trial, int p, int idx
   return p < 0 ? 1 : fresh ? std::abs(Sdvig) : 0;
 }
 
+// Record, for a character worked out beforehand.
+inline std::int32_t RecordWorked(std::uint32_t at, std::uint32_t trial, const Worked& c) {
+  std::uint32_t& slot = SeenAt[c.slot];
+  std::uint32_t seen = slot;
+  bool fresh = seen != at && (c.alone != 0 || seen != trial);
+  slot = fresh ? trial : seen;
+  return fresh ? c.cost : c.alone;
+}
+
 // The trial's measure from its share after the prefix, for a trial copy
 // of length L whose partners at or past L number taken (after the prefix).
 std::int16_t Total(const Pass& P, std::int32_t share, std::int16_t L, int from, std::int16_t taken) {
@@ -158,12 +182,10 @@ std::int16_t Del(const Pass& P, std::int16_t i) {
   const std::uint32_t at = P.At;
   const std::int32_t room = P.Bound - P.c;  // the share at which the trial stops
   const char* s1 = P.s1;
-  const std::int16_t* Partner = P.Partner;
-  const std::int16_t* PrevPartner = P.PrevPartner;
   for (int k = i + 1, l1 = P.l1; k < l1; k++) {
-    int p = s1[k] == v ? PrevPartner[k] : Partner[k];
-    if (p >= L) taken++;
-    share += Record(at, trial, p, k - 1);
+    const Worked& c = s1[k] == v ? P.Prev[k] : P.Own[k];
+    taken = static_cast<std::int16_t>(taken + c.far);
+    share += RecordWorked(at, trial, c);
     if (share >= room) return static_cast<std::int16_t>(P.Bound);  // shares only grow
   }
   return Total(P, share, L, 0, taken);
@@ -182,14 +204,11 @@ std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t rest, std::
   std::int32_t share = Record(at, trial, p, i);
   char u = shift == 0 ? P.s1[i] : w;  // a CHN frees u's partner; an INS frees none
   const char* s1 = P.s1;
-  const std::int16_t* Partner = P.Partner;
-  const std::int16_t* PrevPartner = P.PrevPartner;
-  const std::int16_t* NextPartner = P.NextPartner;
   for (int k = rest, l1 = P.l1; k < l1; k++) {
     char x = s1[k];
-    int q = x == w ? NextPartner[k] : x == u ? PrevPartner[k] : Partner[k];
-    if (q >= L) taken++;
-    share += Record(at, trial, q, k + shift);
+    const Worked& c = x == w ? P.Next[k] : x == u ? P.Prev[k] : P.Own[k];
+    taken = static_cast<std::int16_t>(taken + c.far);
+    share += RecordWorked(at, trial, c);
     if (share >= room) return static_cast<std::int16_t>(P.Bound);
   }
   return Total(P, share, L, from, taken);
@@ -241,7 +260,19 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   // sweep of the prefix for each kind.
   std::int16_t l = P.l1 < t.l2 ? P.l1 : t.l2;
   std::int16_t best = c;
-  auto Sweep = [&](std::int16_t n, auto trial) {
+  // shift: the places a character after a trial's place moves by (DEL -1,
+  // INS +1, CHN 0); L: the trial copies' length.
+  auto Sweep = [&](std::int16_t n, int shift, int L, auto trial) {
+    auto WorkOut = [&](int k, std::int16_t p) {
+      int Sdvig = p >= 0 ? p - (k + shift) : 1;
+      return Worked{static_cast<std::int16_t>(Sdvig + STRSIZE), static_cast<std::int16_t>(std::abs(Sdvig)),
+                   static_cast<std::uint8_t>(p < 0), static_cast<std::uint8_t>(p >= L)};
+    };
+    for (int k = 0; k < P.l1; k++) {
+      P.Own[k] = WorkOut(k, P.Partner[k]);
+      P.Prev[k] = WorkOut(k, P.PrevPartner[k]);
+      P.Next[k] = WorkOut(k, P.NextPartner[k]);
+    }
     P.At = NextStamp();
     P.c = 0;
     P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
@@ -252,9 +283,9 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
       Advance(P, i);
     }
   };
-  Sweep(P.l1, [&](std::int16_t i) { return del[i] = Del(P, i); });
-  Sweep(l, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], i, 1, 2); });
-  Sweep(l, [&](std::int16_t i) {
+  Sweep(P.l1, -1, P.l1 - 1, [&](std::int16_t i) { return del[i] = Del(P, i); });
+  Sweep(l, 1, P.l1 + 1, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], i, 1, 2); });
+  Sweep(l, 0, P.l1, [&](std::int16_t i) {
     return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], static_cast<std::int16_t>(i + 1), 0, 1);
   });
 }
