@@ -36,6 +36,8 @@ std::uint32_t Stamp = 0;
 std::uint32_t CursorAt[kByteValues];  // the measure that set Cursor
 std::int16_t Cursor[kByteValues];     // next free position of the byte in s2
 std::uint32_t SeenAt[kShifts];        // the measure, pass or trial in which the shift was recorded
+std::uint32_t HeldAt[kShifts];        // the trial that counted Held
+std::int16_t Held[kShifts];           // how many of a shift's characters the trial moves
 
 void Link(const char* s2, Chains& t) {
   t.l2 = static_cast<std::int16_t>(std::strlen(s2));
@@ -55,6 +57,7 @@ void Restamp() {
   if (Stamp < UINT32_MAX - kRoom) return;
   std::memset(CursorAt, 0, sizeof CursorAt);
   std::memset(SeenAt, 0, sizeof SeenAt);
+  std::memset(HeldAt, 0, sizeof HeldAt);
   Stamp = 0;
 }
 
@@ -102,7 +105,9 @@ std::int16_t strcomp(const char* s1, const char* s2) {
 // Every share is at least 0, so a trial stops as soon as the prefix and
 // what it has counted reach the lowest measure before it (that of s1, or
 // of an earlier trial): the pass chooses only a trial below that, and
-// such a trial's measure is given as that lowest one.
+// such a trial's measure is given as that lowest one. Most trials stop
+// before they count anything, since what their suffix must pay at least
+// (Reaches) takes them there already.
 namespace {
 
 // A character after the trial's place, with one of the three partners it
@@ -115,6 +120,8 @@ struct Worked {
   std::int16_t cost;   // the shift's size
   std::uint8_t alone;  // no partner: it costs 1 whatever is recorded
   std::uint8_t far;    // its partner lies at or past the trial copy's end
+  std::uint8_t pays;   // it has a partner and its shift is neither 0 nor +1 (which the +1
+                       // of a character without a partner covers)
 };
 
 struct Pass {
@@ -127,6 +134,12 @@ struct Pass {
   // Each character as the trials of this sweep record it, with its own
   // partner, the previous one and the next one.
   Worked Own[STRSIZE], Prev[STRSIZE], Next[STRSIZE];
+  // What every trial of the sweep must pay at least, for the characters
+  // after its place (the suffix) that keep their own partner.
+  std::int16_t NextSame[STRSIZE];     // the next position of the same byte in s1, or -1
+  std::int16_t SuffixFirst[kByteValues];  // the first position of each byte in the suffix, or -1
+  std::int16_t Count[kShifts];        // the suffix's characters that pay for each shift
+  std::int32_t Sum;                   // the shifts some of them pay and the prefix has not
   // The pairing of s1 before i.
   std::uint32_t At;                 // the stamp of this pass
   std::int16_t Cursor[kByteValues];
@@ -156,6 +169,34 @@ inline std::int32_t Record(std::uint32_t at, std::uint32_t trial, int p, int idx
   return p < 0 ? 1 : fresh ? std::abs(Sdvig) : 0;
 }
 
+// At least what a trial pays for its suffix (from its start on), and
+// whether that reaches room: every shift that a character of the suffix
+// pays with its own partner (pays), that the prefix has not recorded and the
+// character put in (at slot put) has not either, costs the trial that shift
+// once, whichever of the characters paying it comes first. Only the
+// characters of the bytes a and b, which the trial moves, may not keep
+// their own partner, so a shift that only they pay is left out.
+bool Reaches(const Pass& P, std::uint32_t trial, unsigned char a, unsigned char b, int put, std::int32_t room) {
+  std::int32_t least = P.Sum;
+  if (least < room) return false;  // it only falls from here
+  const unsigned char moved[2] = {a, b};
+  for (int m = 0; m < (a == b ? 1 : 2); m++)
+    for (int k = P.SuffixFirst[moved[m]]; k >= 0; k = P.NextSame[k]) {
+      const Worked& c = P.Own[k];
+      if (!c.pays) continue;
+      if (HeldAt[c.slot] != trial) {
+        HeldAt[c.slot] = trial;
+        Held[c.slot] = 0;
+      }
+      // Held never passes Count: once it is there, every one of the shift's
+      // characters is moved.
+      if (++Held[c.slot] == P.Count[c.slot] && SeenAt[c.slot] != P.At && (least -= c.cost) < room) return false;
+    }
+  if (put >= 0 && P.Count[put] > 0 && SeenAt[put] != P.At && !(HeldAt[put] == trial && Held[put] == P.Count[put]))
+    least -= std::abs(put - STRSIZE);
+  return least >= room;
+}
+
 // Record, for a character worked out beforehand.
 inline std::int32_t RecordWorked(std::uint32_t at, std::uint32_t trial, const Worked& c) {
   std::uint32_t& slot = SeenAt[c.slot];
@@ -182,6 +223,8 @@ std::int16_t Del(const Pass& P, std::int16_t i) {
   const std::uint32_t at = P.At;
   const std::int32_t room = P.Bound - P.c;  // the share at which the trial stops
   const char* s1 = P.s1;
+  const unsigned char vv = static_cast<unsigned char>(v);
+  if (Reaches(P, trial, vv, vv, -1, room)) return static_cast<std::int16_t>(P.Bound);
   for (int k = i + 1, l1 = P.l1; k < l1; k++) {
     const Worked& c = s1[k] == v ? P.Prev[k] : P.Own[k];
     taken = static_cast<std::int16_t>(taken + c.far);
@@ -204,6 +247,9 @@ std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t rest, std::
   std::int32_t share = Record(at, trial, p, i);
   char u = shift == 0 ? P.s1[i] : w;  // a CHN frees u's partner; an INS frees none
   const char* s1 = P.s1;
+  const int put = p >= 0 && p != i && p - i != 1 ? p - i + STRSIZE : -1;  // the put character's shift, if it pays one
+  if (Reaches(P, trial, static_cast<unsigned char>(w), static_cast<unsigned char>(u), put, room - share))
+    return static_cast<std::int16_t>(P.Bound);
   for (int k = rest, l1 = P.l1; k < l1; k++) {
     char x = s1[k];
     const Worked& c = x == w ? P.Next[k] : x == u ? P.Prev[k] : P.Own[k];
@@ -253,6 +299,8 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
     P.NextPartner[k] = Cur[v] >= 0 ? t.Next[Cur[v]] : static_cast<std::int16_t>(-1);
     Cur[v] = P.NextPartner[k];
     P.PrevPartner[k] = Last[v] >= 0 ? P.Partner[Last[v]] : static_cast<std::int16_t>(-1);
+    if (Last[v] >= 0) P.NextSame[Last[v]] = k;
+    P.NextSame[k] = -1;
     Last[v] = k;
   }
   // The trials in the order the pass weighs them, DEL, INS, then CHN, each
@@ -261,12 +309,14 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   std::int16_t l = P.l1 < t.l2 ? P.l1 : t.l2;
   std::int16_t best = c;
   // shift: the places a character after a trial's place moves by (DEL -1,
-  // INS +1, CHN 0); L: the trial copies' length.
-  auto Sweep = [&](std::int16_t n, int shift, int L, auto trial) {
+  // INS +1, CHN 0); L: the trial copies' length; after: where the suffix
+  // starts, from the trial's place (DEL and CHN 1, INS 0).
+  auto Sweep = [&](std::int16_t n, int shift, int L, int after, auto trial) {
     auto WorkOut = [&](int k, std::int16_t p) {
       int Sdvig = p >= 0 ? p - (k + shift) : 1;
       return Worked{static_cast<std::int16_t>(Sdvig + STRSIZE), static_cast<std::int16_t>(std::abs(Sdvig)),
-                   static_cast<std::uint8_t>(p < 0), static_cast<std::uint8_t>(p >= L)};
+                   static_cast<std::uint8_t>(p < 0), static_cast<std::uint8_t>(p >= L),
+                   static_cast<std::uint8_t>(p >= 0 && Sdvig != 0 && Sdvig != 1)};
     };
     for (int k = 0; k < P.l1; k++) {
       P.Own[k] = WorkOut(k, P.Partner[k]);
@@ -274,18 +324,38 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
       P.Next[k] = WorkOut(k, P.NextPartner[k]);
     }
     P.At = NextStamp();
+    for (std::int16_t& f : P.SuffixFirst) f = -1;
+    std::memset(P.Count, 0, sizeof P.Count);
+    P.Sum = 0;
+    for (int k = P.l1 - 1; k >= after; k--) {
+      P.SuffixFirst[static_cast<unsigned char>(s1[k])] = static_cast<std::int16_t>(k);
+      if (P.Own[k].pays && P.Count[P.Own[k].slot]++ == 0) P.Sum += P.Own[k].cost;
+    }
     P.c = 0;
     P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
     for (std::int16_t i = 0; i < n; i++) {
       P.Bound = best;
       std::int16_t m = trial(i);
       if (m < best) best = m;
+      // The prefix takes character i: a shift it records newly is no
+      // longer any trial's to pay.
+      std::int16_t p = P.Partner[i];
+      int own = (p >= 0 ? p - i : 1) + STRSIZE;
+      bool had = SeenAt[own] == P.At;
       Advance(P, i);
+      if (!had && SeenAt[own] == P.At && own != STRSIZE && P.Count[own] > 0) P.Sum -= std::abs(own - STRSIZE);
+      // The suffix of the next trial starts one later.
+      int q = i + after;
+      if (q < P.l1) {
+        P.SuffixFirst[static_cast<unsigned char>(s1[q])] = P.NextSame[q];
+        if (P.Own[q].pays && --P.Count[P.Own[q].slot] == 0 && SeenAt[P.Own[q].slot] != P.At)
+          P.Sum -= P.Own[q].cost;
+      }
     }
   };
-  Sweep(P.l1, -1, P.l1 - 1, [&](std::int16_t i) { return del[i] = Del(P, i); });
-  Sweep(l, 1, P.l1 + 1, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], i, 1, 2); });
-  Sweep(l, 0, P.l1, [&](std::int16_t i) {
+  Sweep(P.l1, -1, P.l1 - 1, 1, [&](std::int16_t i) { return del[i] = Del(P, i); });
+  Sweep(l, 1, P.l1 + 1, 0, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], i, 1, 2); });
+  Sweep(l, 0, P.l1, 1, [&](std::int16_t i) {
     return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], static_cast<std::int16_t>(i + 1), 0, 1);
   });
 }
