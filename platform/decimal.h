@@ -44,6 +44,10 @@ int Scan(Source& in, std::int32_t* value) {
 inline char* Put(char* p, std::int32_t v) {
   std::uint32_t u = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
   if (v < 0) *p++ = '-';
+  if (u < 10) {  // the commonest case by far
+    *p++ = static_cast<char>('0' + u);
+    return p;
+  }
   char digits[10];
   int n = 0;
   do {

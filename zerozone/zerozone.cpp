@@ -19,7 +19,8 @@ constexpr int di[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
 constexpr int dj[8] = {0, 0, -1, 1, -1, 1, -1, 1};
 
 bool Inside(int i, int j, int Rows, int Cols) {
-  return i >= 0 && i < Rows && j >= 0 && j < Cols;
+  // One unsigned comparison each: a negative i or j is larger than any size.
+  return static_cast<unsigned>(i) < static_cast<unsigned>(Rows) && static_cast<unsigned>(j) < static_cast<unsigned>(Cols);
 }
 
 std::int16_t Region(std::int16_t l) {
