@@ -275,10 +275,24 @@ Row TerminalAgainstTranscript(const std::string& dir, const Job& job, int rounds
 }
 
 Row TerminalAgainstFloor(const std::string& dir, const Job& job, int rounds) {
-  std::string file = dir + "/.transcript";
-  WriteFile(file, Transcript(dir, job));
-  const Job floor{"bench_floor", file, "", 0, "", {}};
-  return AlternatedRow(rounds, [&] { return OnTerminal(dir, job); }, [&] { return OnTerminal(dir, floor); });
+  std::string file = dir + "/.terminal-transcript";
+  std::string transcript = Transcript(dir, job);
+  WriteFile(file, transcript);
+  // The floor waits for a key where the transcript's prompt ends, and is
+  // answered as the program is.
+  std::string waits;
+  std::size_t at = 0;
+  for (const auto& [prompt, reply] : job.dialogue) {
+    std::size_t found = transcript.find(prompt, at);
+    if (found == std::string::npos) Fail("the transcript lacks the prompt \"" + prompt + "\"");
+    at = found + prompt.size();
+    waits += std::to_string(at) + "\n";
+  }
+  if (!waits.empty()) WriteFile(file + ".waits", waits);
+  const Job floor{"bench_floor", file, "", 0, "", job.dialogue};
+  Row row = AlternatedRow(rounds, [&] { return OnTerminal(dir, job); }, [&] { return OnTerminal(dir, floor); });
+  std::remove((file + ".waits").c_str());
+  return row;
 }
 
 int Rounds(int argc, char** argv, int fallback) {

@@ -75,10 +75,10 @@ void Print(const std::string& workload, std::size_t bytes, const Row& row, const
 Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::size_t* bytes);
 // The program on the pseudo-terminal against its own transcript run.
 Row TerminalAgainstTranscript(const std::string& dir, const Job& job, int rounds);
-// For a program whose standard output is what the terminal shows: the
-// program on the pseudo-terminal against bench_floor writing its
-// transcript's bytes to the same pseudo-terminal, the cost of the
-// terminal itself.
+// The program on the pseudo-terminal against bench_floor writing its
+// transcript's bytes to the same pseudo-terminal and waiting, where each
+// prompt of the dialogue ends, for the same reply: the cost of the
+// terminal itself and of answering it.
 Row TerminalAgainstFloor(const std::string& dir, const Job& job, int rounds);
 
 // The rounds from the command line (argv[1]), else the default.

@@ -5,7 +5,8 @@
 // first line of 127 would leave its line end to the second read), with
 // the growth of the time; textfix2 also on a pair from 26 letters. Then
 // the 127-character pairs on an 80 x 25 pseudo-terminal against their own
-// transcript runs.
+// transcript runs, and against the floor on the same pseudo-terminal,
+// answered at the same two prompts (what the terminal allows).
 //
 // Goals: textfix2 within 10x of the floor, textfix within 1.5x; on the
 // terminal within 1.5x of the transcript. Nothing passes or fails here.
@@ -98,7 +99,17 @@ int main(int argc, char** argv) {
     std::size_t bytes = bench::Transcript(dir, job).size();
     bench::Print(std::string(p.name) + ", " + Label(127, job), bytes, row);
   }
-  std::printf("\ngoals: textfix2 10x and textfix 1.5x the floor; 1.5x the transcript on the terminal\n");
+  // What the terminal allows: the transcript written there by a process
+  // that computes nothing, answered at the same two prompts.
+  std::printf("\non the pseudo-terminal against the floor there, median of %d\n", rounds);
+  bench::PrintHeader("floor");
+  for (const Program& p : {textfix2, textfix}) {
+    bench::Job job = Job(dir, p, "in127.txt", Pair(127, kEight));
+    bench::Row row = bench::TerminalAgainstFloor(dir, job, rounds);
+    bench::Print(std::string(p.name) + ", " + Label(127, job), bench::Transcript(dir, job).size(), row);
+  }
+  std::printf("\ngoals: textfix2 10x and textfix 1.5x the floor; 1.5x the transcript on the terminal\n"
+              "(the terminal's own floor shows what of that it allows)\n");
   std::filesystem::remove_all(dir);
   return 0;
 }
