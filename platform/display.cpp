@@ -105,8 +105,12 @@ int Collect(int c) {
   return c;
 }
 
+// A capability without padding ("$<...>") is its own bytes: those go out
+// as they stand, the rest through tputs, a byte a call.
 void Cap(const char* s) {
-  if (s != nullptr) tputs(s, 1, Collect);
+  if (s == nullptr) return;
+  if (std::strstr(s, "$<") == nullptr) Emit(s, std::strlen(s));
+  else tputs(s, 1, Collect);
 }
 
 const char* Lookup(const char* name) {
