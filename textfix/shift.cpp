@@ -33,7 +33,7 @@ struct Chains {
 };
 
 std::uint32_t Stamp = 0;
-std::uint32_t CursorAt[kByteValues];  // the measure that set Cursor
+std::uint32_t CursorAt[kByteValues];  // the measure (or pass, for Pass::Cursor) that set Cursor
 std::int16_t Cursor[kByteValues];     // next free position of the byte in s2
 std::uint32_t SeenAt[kShifts];        // the measure, pass or trial in which the shift was recorded
 std::uint32_t HeldAt[kShifts];        // the trial that counted Held
@@ -97,7 +97,7 @@ std::int16_t strcomp(const char* s1, const char* s2) {
 
 // The trials of a pass differ from s1 at one position i only, so each
 // shares with s1 the pairing of everything before i: that part is carried
-// along as i grows (Prefix), and only the rest is measured per trial.
+// along as i grows (the prefix), and only the rest is measured per trial.
 // After i, the characters pair as in s1 itself (Partner), moved by one
 // place for a DEL or INS, except those of the byte removed, whose
 // partners move back by one link (each takes the partner of the one
@@ -124,6 +124,15 @@ struct Worked {
                        // of a character without a partner covers)
 };
 
+// How a character at place in a trial copy of length L records, paired
+// with p (or none).
+Worked Work(int p, int place, int L) {
+  int Sdvig = p >= 0 ? p - place : 1;
+  return Worked{static_cast<std::int16_t>(Sdvig + STRSIZE), static_cast<std::int16_t>(std::abs(Sdvig)),
+                static_cast<std::uint8_t>(p < 0), static_cast<std::uint8_t>(p >= L),
+                static_cast<std::uint8_t>(p >= 0 && Sdvig != 0 && Sdvig != 1)};
+}
+
 struct Pass {
   const char* s1;
   std::int16_t l1;
@@ -140,7 +149,7 @@ struct Pass {
   std::int16_t SuffixFirst[kByteValues];  // the first position of each byte in the suffix, or -1
   std::int16_t Count[kShifts];        // the suffix's characters that pay for each shift
   std::int32_t Sum;                   // the shifts some of them pay and the prefix has not
-  // The pairing of s1 before i.
+  // The pairing of s1 before i, and the trial being weighed.
   std::uint32_t At;                 // the stamp of this pass
   std::int16_t Cursor[kByteValues];
   std::int32_t c;                   // the prefix's share of the measure
@@ -149,25 +158,6 @@ struct Pass {
 };
 
 std::uint32_t NextStamp() { return ++Stamp; }
-
-// Records a character at place idx paired with p (or none) on top of the
-// prefix: its share of the measure. SeenAt holds the shifts of the prefix
-// (stamped at, the pass) and of the trial (stamped trial): a mark of either
-// means "recorded", and a trial never overwrites a mark of the prefix,
-// which the later trials still need. A shift of 0 costs nothing whatever
-// its slot says, and nothing reads that slot.
-//
-// Written without branches, since whether a shift is new follows the data;
-// the stamps come in as arguments because the stores into SeenAt could
-// alias P's fields and force them to be read again at every character.
-inline std::int32_t Record(std::uint32_t at, std::uint32_t trial, int p, int idx) {
-  int Sdvig = p >= 0 ? p - idx : 1;
-  std::uint32_t& slot = SeenAt[Sdvig + STRSIZE];
-  std::uint32_t seen = slot;
-  bool fresh = seen != at && (p < 0 || seen != trial);
-  slot = fresh ? trial : seen;
-  return p < 0 ? 1 : fresh ? std::abs(Sdvig) : 0;
-}
 
 // At least what a trial pays for its suffix (from its start on), and
 // whether that reaches room: every shift that a character of the suffix
@@ -197,7 +187,16 @@ bool Reaches(const Pass& P, std::uint32_t trial, unsigned char a, unsigned char 
   return least >= room;
 }
 
-// Record, for a character worked out beforehand.
+// Records a character on top of the prefix: its share of the measure.
+// SeenAt holds the shifts of the prefix (stamped at, the pass) and of the
+// trial (stamped trial): a mark of either means "recorded", and a trial
+// never overwrites a mark of the prefix, which the later trials still need.
+// A shift of 0 costs nothing whatever its slot says, and nothing reads that
+// slot.
+//
+// Written without branches, since whether a shift is new follows the data;
+// the stamps come in as arguments because the stores into SeenAt could
+// alias P's fields and force them to be read again at every character.
 inline std::int32_t RecordWorked(std::uint32_t at, std::uint32_t trial, const Worked& c) {
   std::uint32_t& slot = SeenAt[c.slot];
   std::uint32_t seen = slot;
@@ -207,10 +206,11 @@ inline std::int32_t RecordWorked(std::uint32_t at, std::uint32_t trial, const Wo
 }
 
 // The trial's measure from its share after the prefix, for a trial copy
-// of length L whose partners at or past L number taken (after the prefix).
-std::int16_t Total(const Pass& P, std::int32_t share, std::int16_t L, int from, std::int16_t taken) {
+// of length L (l1 - 1, l1 or l1 + 1) whose partners at or past L number
+// taken (after the prefix).
+std::int16_t Total(const Pass& P, std::int32_t share, std::int16_t L, std::int16_t taken) {
   std::int32_t c = P.c + share;
-  if (P.t->l2 > L) c += P.t->l2 - L - P.TakenFrom[from] - taken;
+  if (P.t->l2 > L) c += P.t->l2 - L - P.TakenFrom[L - P.l1 + 1] - taken;
   return static_cast<std::int16_t>(c);
 }
 
@@ -231,37 +231,39 @@ std::int16_t Del(const Pass& P, std::int16_t i) {
     share += RecordWorked(at, trial, c);
     if (share >= room) return static_cast<std::int16_t>(P.Bound);  // shares only grow
   }
-  return Total(P, share, L, 0, taken);
+  return Total(P, share, L, taken);
 }
 
-// The character w at place i, then the rest of s1 from rest on, moved by
-// shift places; the byte u (if any) lost its character at i.
-std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t rest, std::int16_t shift, int from) {
+// The character w at place i, then the rest of s1 moved by shift places:
+// an INS (shift 1) keeps s1's character at i after w, a CHN (shift 0)
+// takes it, and its byte u loses a character.
+std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t shift) {
   std::uint32_t trial = NextStamp();
   unsigned char wv = static_cast<unsigned char>(w);
   std::int16_t L = static_cast<std::int16_t>(P.l1 + shift);
-  std::int16_t p = CursorAt[wv] == P.At ? P.Cursor[wv] : P.t->First[wv];
-  std::int16_t taken = p >= L ? 1 : 0;
+  const Worked put = Work(CursorAt[wv] == P.At ? P.Cursor[wv] : P.t->First[wv], i, L);
+  std::int16_t taken = put.far;
   const std::uint32_t at = P.At;
   const std::int32_t room = P.Bound - P.c;
-  std::int32_t share = Record(at, trial, p, i);
+  std::int32_t share = RecordWorked(at, trial, put);
   char u = shift == 0 ? P.s1[i] : w;  // a CHN frees u's partner; an INS frees none
   const char* s1 = P.s1;
-  const int put = p >= 0 && p != i && p - i != 1 ? p - i + STRSIZE : -1;  // the put character's shift, if it pays one
-  if (Reaches(P, trial, static_cast<unsigned char>(w), static_cast<unsigned char>(u), put, room - share))
+  if (Reaches(P, trial, static_cast<unsigned char>(w), static_cast<unsigned char>(u), put.pays ? put.slot : -1,
+              room - share))
     return static_cast<std::int16_t>(P.Bound);
-  for (int k = rest, l1 = P.l1; k < l1; k++) {
+  for (int k = i + 1 - shift, l1 = P.l1; k < l1; k++) {
     char x = s1[k];
     const Worked& c = x == w ? P.Next[k] : x == u ? P.Prev[k] : P.Own[k];
     taken = static_cast<std::int16_t>(taken + c.far);
     share += RecordWorked(at, trial, c);
     if (share >= room) return static_cast<std::int16_t>(P.Bound);
   }
-  return Total(P, share, L, from, taken);
+  return Total(P, share, L, taken);
 }
 
-// Takes the character at i into the prefix.
-void Advance(Pass& P, std::int16_t i) {
+// Takes the character at i into the prefix; returns the entry of SeenAt it
+// newly recorded, or -1.
+int Advance(Pass& P, std::int16_t i) {
   unsigned char v = static_cast<unsigned char>(P.s1[i]);
   std::int16_t p = P.Partner[i];
   P.Cursor[v] = p >= 0 ? P.t->Next[p] : static_cast<std::int16_t>(-1);
@@ -275,6 +277,7 @@ void Advance(Pass& P, std::int16_t i) {
   }
   if (Sdvig != 0) SeenAt[Sdvig + STRSIZE] = P.At;
   P.c += std::abs(Sdvig);
+  return Sdvig != 0 ? Sdvig + STRSIZE : -1;
 }
 
 }  // namespace
@@ -312,16 +315,10 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   // INS +1, CHN 0); L: the trial copies' length; after: where the suffix
   // starts, from the trial's place (DEL and CHN 1, INS 0).
   auto Sweep = [&](std::int16_t n, int shift, int L, int after, auto trial) {
-    auto WorkOut = [&](int k, std::int16_t p) {
-      int Sdvig = p >= 0 ? p - (k + shift) : 1;
-      return Worked{static_cast<std::int16_t>(Sdvig + STRSIZE), static_cast<std::int16_t>(std::abs(Sdvig)),
-                   static_cast<std::uint8_t>(p < 0), static_cast<std::uint8_t>(p >= L),
-                   static_cast<std::uint8_t>(p >= 0 && Sdvig != 0 && Sdvig != 1)};
-    };
     for (int k = 0; k < P.l1; k++) {
-      P.Own[k] = WorkOut(k, P.Partner[k]);
-      P.Prev[k] = WorkOut(k, P.PrevPartner[k]);
-      P.Next[k] = WorkOut(k, P.NextPartner[k]);
+      P.Own[k] = Work(P.Partner[k], k + shift, L);
+      P.Prev[k] = Work(P.PrevPartner[k], k + shift, L);
+      P.Next[k] = Work(P.NextPartner[k], k + shift, L);
     }
     P.At = NextStamp();
     for (std::int16_t& f : P.SuffixFirst) f = -1;
@@ -339,11 +336,8 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
       if (m < best) best = m;
       // The prefix takes character i: a shift it records newly is no
       // longer any trial's to pay.
-      std::int16_t p = P.Partner[i];
-      int own = (p >= 0 ? p - i : 1) + STRSIZE;
-      bool had = SeenAt[own] == P.At;
-      Advance(P, i);
-      if (!had && SeenAt[own] == P.At && own != STRSIZE && P.Count[own] > 0) P.Sum -= std::abs(own - STRSIZE);
+      int recorded = Advance(P, i);
+      if (recorded >= 0 && P.Count[recorded] > 0) P.Sum -= std::abs(recorded - STRSIZE);
       // The suffix of the next trial starts one later.
       int q = i + after;
       if (q < P.l1) {
@@ -354,8 +348,8 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
     }
   };
   Sweep(P.l1, -1, P.l1 - 1, 1, [&](std::int16_t i) { return del[i] = Del(P, i); });
-  Sweep(l, 1, P.l1 + 1, 0, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], i, 1, 2); });
+  Sweep(l, 1, P.l1 + 1, 0, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], 1); });
   Sweep(l, 0, P.l1, 1, [&](std::int16_t i) {
-    return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], static_cast<std::int16_t>(i + 1), 0, 1);
+    return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], 0);
   });
 }
