@@ -34,16 +34,19 @@ void FlushTrace() {
   TraceLen = 0;
 }
 
-void TraceLine(std::int16_t k, std::int16_t m) {
-  constexpr std::size_t kLongest = sizeof "\n -32768 -32768" - 1;
-  if (TraceLen > sizeof Trace - kLongest) FlushTrace();
-  char* p = Trace + TraceLen;
+// One trace line at p; returns its end.
+char* PutLine(char* p, std::int16_t k, std::int16_t m) {
   *p++ = '\n';
   *p++ = ' ';
   p = decimal::Put(p, k);
   *p++ = ' ';
-  p = decimal::Put(p, m);
-  TraceLen = static_cast<std::size_t>(p - Trace);
+  return decimal::Put(p, m);
+}
+
+void TraceLine(std::int16_t k, std::int16_t m) {
+  constexpr std::size_t kLongest = sizeof "\n -32768 -32768" - 1;
+  if (TraceLen > sizeof Trace - kLongest) FlushTrace();
+  TraceLen = static_cast<std::size_t>(PutLine(Trace + TraceLen, k, m) - Trace);
 }
 
 // The walk below a call depends on its k and m alone, so a small subtree
@@ -67,13 +70,11 @@ struct Subtree {
 Subtree Cache[kCachedM][kCachedM];
 
 bool IsBase(std::int16_t k, std::int16_t m) { return k == m || (k < 2 && m == 1) || k == 1; }
-std::uint64_t BaseCount(std::int16_t k, std::int16_t m) { return k == 1 && m != 1 && k != m ? static_cast<std::uint64_t>(m) : 1; }
+std::uint64_t BaseCount(std::int16_t k, std::int16_t m) { return k == 1 && m != 1 ? static_cast<std::uint64_t>(m) : 1; }
 
 std::size_t LineSize(std::int16_t k, std::int16_t m) {
   char line[24];
-  char* p = decimal::Put(line, k);
-  p = decimal::Put(p, m);
-  return static_cast<std::size_t>(p - line) + 3;
+  return static_cast<std::size_t>(PutLine(line, k, m) - line);
 }
 
 // The size of the trace below (k, m), capped just above kMostCached.
@@ -107,11 +108,7 @@ const Subtree* Formed(std::int16_t k, std::int16_t m) {
   }
   char* p = Arena + ArenaUsed;
   t.text = p;
-  *p++ = '\n';
-  *p++ = ' ';
-  p = decimal::Put(p, k);
-  *p++ = ' ';
-  p = decimal::Put(p, m);
+  p = PutLine(p, k, m);
   t.count = BaseCount(k, m);
   if (first != nullptr && second != nullptr) {
     std::memcpy(p, first->text, first->size);

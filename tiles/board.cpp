@@ -1,9 +1,7 @@
 #include "board.h"
 
-#include <cstddef>
-#include <cstdio>
-
 #include "conio.h"
+#include "decimal.h"
 #include "intmatrix.h"
 
 std::int16_t a[3][3];
@@ -34,13 +32,16 @@ void WriteArray() {
     cputn(board, sizeof board - 1);
   } else {
     char text[3 * (2 + 3 * 7)];  // a cell as "%d " takes at most 7 bytes
-    int n = 0;
+    char* p = text;
     for (int i = 0; i < 3; i++) {
-      n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "\r\n");
-      for (int j = 0; j < 3; j++)
-        n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "%d ", a[i][j]);
+      *p++ = '\r';
+      *p++ = '\n';
+      for (int j = 0; j < 3; j++) {
+        p = decimal::Put(p, a[i][j]);
+        *p++ = ' ';
+      }
     }
-    cputn(text, n);
+    cputn(text, static_cast<int>(p - text));
   }
   delay(10);
 }

@@ -16,8 +16,11 @@ namespace {
 // taken back (or a log emptied from outside) need no clearing.
 std::int16_t Logged[9][9];
 
+// A tile and a cell that the table has room for.
+bool InTable(std::int16_t Fish, std::int16_t Field) { return Fish >= 0 && Fish <= 8 && Field >= 0 && Field <= 8; }
+
 bool InLog(std::int16_t Fish, std::int16_t Field) {
-  if (Fish < 0 || Fish > 8 || Field < 0 || Field > 8) {
+  if (!InTable(Fish, Field)) {
     for (std::int16_t k = 0; k < Len; k++)
       if (Way[k][0] == Fish && Way[k][1] == Field) return true;
     return false;
@@ -46,8 +49,7 @@ void Game(std::int16_t Fish, std::int16_t Field) {
   if (Len <= SIZE - 2) {
     Way[Len][0] = Fish;
     Way[Len][1] = Field;
-    if (Fish >= 0 && Fish <= 8 && Field >= 0 && Field <= 8)
-      Logged[Fish][Field] = static_cast<std::int16_t>(Len + 1);
+    if (InTable(Fish, Field)) Logged[Fish][Field] = static_cast<std::int16_t>(Len + 1);
     Len++;
   } else {
     Error(6);

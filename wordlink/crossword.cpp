@@ -29,16 +29,12 @@ std::int16_t Overlap(const char* s1, std::int16_t l1, const char* s2, std::int16
   return p;
 }
 
-std::int16_t Length(const char* w) {
-  std::int16_t l = 0;
-  while (w[l] != '\0') l++;
-  return l;
-}
+std::int16_t Length(const char* w) { return static_cast<std::int16_t>(std::strlen(w)); }
 
 }  // namespace
 
 std::int16_t CrossPos(const char* s1, const char* s2) {
-  return Overlap(s1, static_cast<std::int16_t>(std::strlen(s1)), s2, static_cast<std::int16_t>(std::strlen(s2)));
+  return Overlap(s1, Length(s1), s2, Length(s2));
 }
 
 // The line is built once a pass, so its length is carried along rather
