@@ -111,10 +111,6 @@ void Show(const char* s, std::size_t n, bool keep_tab_and_backspace) {
   Drain();
 }
 
-}  // namespace
-
-namespace {
-
 void Put(const char* s, std::size_t n, bool keep_tab_and_backspace) {
   Start();
   if (IsTerminal()) {

@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 
 #include <curses.h>
 #include <term.h>
@@ -134,6 +133,14 @@ bool TerminalUsable() {
   return true;
 }
 
+// Default colours, the cursor shown, the alternate screen left.
+void GiveBack() {
+  Cap(cap_sgr0);
+  Cap(Lookup("op"));
+  Cap(cap_cnorm);
+  Cap(Lookup("rmcup"));
+}
+
 bool StartTerminal() {
   cap_smcup = Lookup("smcup");
   cap_clear = Lookup("clear");
@@ -147,10 +154,7 @@ bool StartTerminal() {
   colours = cap_setaf == nullptr || cap_setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
   waits_before_wrap = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
   // What gives the terminal back, prepared now for the signal handlers.
-  Cap(cap_sgr0);
-  Cap(Lookup("op"));
-  Cap(cap_cnorm);
-  Cap(Lookup("rmcup"));
+  GiveBack();
   bool held = terminal::Hold(frame, frame_len);
   frame_len = 0;
   if (!held) {
@@ -244,9 +248,10 @@ void DrawCells(int rows, int cols) {
       if (y == at_row && at_col >= 0 && at_col < x && x - at_col <= kShortGap) {
         int k = at_col;
         while (k < x && shown[y][k].fg == pen_fg && shown[y][k].bg == pen_bg) ++k;
-        if (k == x)
-          for (k = at_col; k < x; ++k) Emit(glyph, terminal::Glyph(shown[y][k].ch, glyph));
-        if (k == x) at_col = x;
+        if (k == x) {
+          for (int j = at_col; j < x; ++j) Emit(glyph, terminal::Glyph(shown[y][j].ch, glyph));
+          at_col = x;
+        }
       }
       MoveTo(y, x);
       Pen(cell);
@@ -289,10 +294,6 @@ long ElapsedNs(const timespec& since) {
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return (now.tv_sec - since.tv_sec) * 1'000'000'000L + (now.tv_nsec - since.tv_nsec);
 }
-
-}  // namespace
-
-namespace {
 
 // Once, at the first console call; kept out of line so that the check on
 // every later call (millions in a long search) costs no more than a load.
@@ -392,17 +393,10 @@ int ReadLine(char* buf, int cap) {
   }
 }
 
-void DiscardInput() {
-  if (active) terminal::DiscardKeys();
-}
-
 void End() {
   if (!active) return;
   Present();
-  Cap(cap_sgr0);
-  Cap(Lookup("op"));
-  Cap(cap_cnorm);
-  Cap(Lookup("rmcup"));
+  GiveBack();
   SendFrame();
   terminal::Release();
   active = false;

@@ -41,8 +41,6 @@ int ReadKey();
 // A line typed at the terminal, echoed at the cursor; Enter ends it and
 // is stored as "\n". Returns the bytes stored, 0 at the end of input.
 int ReadLine(char* buf, int cap);
-// Drops keys typed ahead.
-void DiscardInput();
 
 // Gives the terminal back as it was, then writes the last screen's text
 // rows. Safe to call more than once.

@@ -195,8 +195,7 @@ void PutBatch(Screen& s, const char* text, std::size_t n) {
     if (text[i] == '\n') {
       ++feeds;
     } else if (text[i] == '\r' && feeds >= need) {
-      for (int y = s.top; y <= s.bottom; ++y) Blank(s, y, s.left, s.right);
-      s.x = s.left;
+      Clear(s);
       s.y = s.bottom;
       Put(s, text + i + 1, n - i - 1);
       return;

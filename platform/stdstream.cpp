@@ -62,7 +62,9 @@ struct StdinSource {
   }
 };
 
-void write_stdout(const char* s, std::size_t n) {
+}  // namespace
+
+void fwrite_stdout(const char* s, std::size_t n) {
   if (display::Active()) {
     textscreen::PutStream(display::Model(), s, n);
     display::Changed();
@@ -71,22 +73,18 @@ void write_stdout(const char* s, std::size_t n) {
   }
 }
 
-}  // namespace
-
 int printf(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   int n = format::FormatTo(
       [](const char* text, int len) {
-        write_stdout(text, static_cast<std::size_t>(len));
+        fwrite_stdout(text, static_cast<std::size_t>(len));
         return len;
       },
       fmt, ap);
   va_end(ap);
   return n;
 }
-
-void fwrite_stdout(const char* s, std::size_t n) { write_stdout(s, n); }
 
 int scanint(std::int32_t* value) {
   StdinSource in;

@@ -161,7 +161,7 @@ void InstallSuspend() { Install(SIGTSTP, OnStop); }
 bool Prepare() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
-  mode_fd = ::isatty(0) ? 0 : ::isatty(1) ? 1 : -1;
+  mode_fd = InputIsTerminal() ? 0 : ::isatty(1) ? 1 : -1;
   ready = mode_fd >= 0 ? 1 : 0;
   if (ready == 0) return false;
   ReadCharset();
@@ -217,31 +217,8 @@ int ReadByte(int timeout_ms) {
   }
 }
 
-// The rest of an escape sequence: CSI parameters up to the final byte, the
-// one byte after SS3, or the character after Escape (Alt + key).
-void TakeEscapeRest() {
-  int c = ReadByte(kKeyGapMs);
-  if (c < 0) return;
-  if (c == '[') {
-    for (int i = 0; i < 32; ++i) {
-      c = ReadByte(kKeyGapMs);
-      if (c < 0 || (c >= 0x40 && c <= 0x7E)) return;
-    }
-  } else if (c == 'O') {
-    ReadByte(kKeyGapMs);
-  } else if (c >= 0xC0 && utf8) {
-    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-    for (int i = 1; i < len; ++i) {
-      int d = ReadByte(kKeyGapMs);
-      if (d < 0) return;
-      if ((d & 0xC0) != 0x80) {
-        pending = d;
-        return;
-      }
-    }
-  }
-}
-
+// A UTF-8 character from its first byte on, as its code page 866 byte (0
+// when the page lacks it).
 int Utf8Key(int first) {
   char s[4] = {static_cast<char>(first), 0, 0, 0};
   std::size_t len = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
@@ -259,6 +236,23 @@ int Utf8Key(int first) {
   cp866::DecodeUtf8(s, n, u);
   int b = cp866::FromUnicode(u);
   return b < 0 ? 0 : b;
+}
+
+// The rest of an escape sequence: CSI parameters up to the final byte, the
+// one byte after SS3, or the character after Escape (Alt + key).
+void TakeEscapeRest() {
+  int c = ReadByte(kKeyGapMs);
+  if (c < 0) return;
+  if (c == '[') {
+    for (int i = 0; i < 32; ++i) {
+      c = ReadByte(kKeyGapMs);
+      if (c < 0 || (c >= 0x40 && c <= 0x7E)) return;
+    }
+  } else if (c == 'O') {
+    ReadByte(kKeyGapMs);
+  } else if (c >= 0xC0 && utf8) {
+    Utf8Key(c);
+  }
 }
 
 int EightBitKey(int first) {
