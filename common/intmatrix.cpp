@@ -1,11 +1,11 @@
 #include "intmatrix.h"
 
 #include "decimal.h"
-#include "stdstream.h"
 
 namespace {
 
-// A size that cannot be read stays 0, so it is refused as a bad size.
+// A size that cannot be read stays 0, so it is refused as a bad size; a
+// read error the caller reports first, as what it is.
 std::int16_t ReadSize(dos::FILE* f) {
   std::int32_t v = 0;
   dos::fscanint(f, &v);

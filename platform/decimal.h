@@ -1,8 +1,9 @@
 // Decimal numbers, read and written the one way every part here does.
 // Scan is the "%d" reading shared by text files and standard input: skip
 // white space, an optional sign, digits; a text that holds no number is
-// given back unread, sign included. Put writes a number's digits where the
-// general formatter would cost more than the text it forms.
+// given back unread, sign included. Digits forms the digits, for the
+// general formatter and for Put, which writes a number where that
+// formatter would cost more than the text it forms.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,14 @@ int Scan(Source& in, std::int32_t* value) {
   return 1;
 }
 
+// The digits of v backwards into the bytes before end; returns where they
+// start.
+inline char* Digits(unsigned long v, char* end) {
+  do *--end = static_cast<char>('0' + v % 10);
+  while ((v /= 10) != 0);
+  return end;
+}
+
 // Writes v in decimal ("-" and digits, as "%d" does) at p; returns the end.
 inline char* Put(char* p, std::int32_t v) {
   std::uint32_t u = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
@@ -49,12 +58,7 @@ inline char* Put(char* p, std::int32_t v) {
     return p;
   }
   char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  while (n > 0) *p++ = digits[--n];
+  for (const char* d = Digits(u, digits + sizeof digits); d < digits + sizeof digits; ++d) *p++ = *d;
   return p;
 }
 

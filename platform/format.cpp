@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decimal.h"
+
 namespace format {
 
 namespace {
@@ -26,13 +28,6 @@ struct Out {
     while (count-- > 0) Put(' ');
   }
 };
-
-// Digits of v backwards into the end of buf; returns where they start.
-char* Digits(unsigned long v, char* end) {
-  do *--end = static_cast<char>('0' + v % 10);
-  while ((v /= 10) != 0);
-  return end;
-}
 
 void Field(Out& out, const char* s, std::size_t len, std::size_t width, bool left) {
   if (!left && width > len) out.Pad(width - len);
@@ -77,14 +72,14 @@ bool Fast(Out& out, const char* f, va_list ap) {
       case 'i': {
         long v = is_long ? va_arg(ap, long) : va_arg(ap, int);
         unsigned long mag = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-        char* s = Digits(mag, end);
+        char* s = decimal::Digits(mag, end);
         if (v < 0) *--s = '-';
         Field(out, s, static_cast<std::size_t>(end - s), width, left);
         break;
       }
       case 'u': {
         unsigned long v = is_long ? va_arg(ap, unsigned long) : va_arg(ap, unsigned);
-        char* s = Digits(v, end);
+        char* s = decimal::Digits(v, end);
         Field(out, s, static_cast<std::size_t>(end - s), width, left);
         break;
       }

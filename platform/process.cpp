@@ -39,6 +39,11 @@ void RunExitSteps() {
     for (int i = 0; i < exit_count[stage]; ++i) exit_steps[stage][i]();
 }
 
+// The AtSignal steps, the last registered first.
+void RunSignalSteps() {
+  for (int i = signal_count - 1; i >= 0; --i) signal_steps[i]();
+}
+
 void OnFatalSignal(int sig) {
   RunSignalSteps();
   signal(sig, SIG_DFL);
@@ -86,9 +91,6 @@ bool IgnoredAtStart(int sig) {
   return sig > 0 && sig < NSIG && ignored[sig];
 }
 
-void RunSignalSteps() {
-  for (int i = signal_count - 1; i >= 0; --i) signal_steps[i]();
-}
 
 void Exit(int status) { std::exit(status); }
 

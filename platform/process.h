@@ -29,10 +29,6 @@ void AtSignal(void (*step)());
 // SIGCONT and SIGWINCH.
 bool IgnoredAtStart(int sig);
 
-// Runs the AtSignal steps now, as a fatal signal would (for a handler of
-// another module, e.g. one that must give the terminal back).
-void RunSignalSteps();
-
 // Ends the program with the status, through the normal path.
 [[noreturn]] void Exit(int status);
 

@@ -132,6 +132,9 @@ bool Copy(char* to, const char* from) {
   return true;
 }
 
+// Back to blocking reads and writes, once an O_NONBLOCK open is through.
+void Block(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
+
 // Opens name for reading only if it is a regular file. O_NONBLOCK keeps a
 // FIFO from blocking the open; it is dropped again for the reads.
 int OpenForReading(const char* name) {
@@ -143,7 +146,7 @@ int OpenForReading(const char* name) {
     errno = ENOENT;
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  Block(fd);
   return fd;
 }
 
@@ -152,7 +155,7 @@ int OpenForReading(const char* name) {
 // reader; the writes then block as usual.
 int OpenInPlace(const char* name) {
   int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd >= 0) Block(fd);
   return fd;
 }
 
@@ -357,10 +360,6 @@ bool ScanBuffered(FILE* f, std::int32_t* value) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The plain way, a character at a time through the text translation. Kept
 // out of line so that the buffered scan before it stays a short call.
 [[gnu::noinline]] int ScanCharacters(FILE* f, std::int32_t* value) {
@@ -375,18 +374,6 @@ namespace {
 }  // namespace
 
 int fscanint(FILE* f, std::int32_t* value) { return ScanBuffered(f, value) ? 1 : ScanCharacters(f, value); }
-
-int fputc(int c, FILE* f) {
-  if (!f->writing) f->error = true;
-  if (f->error) return EOF;
-  if (c == '\n' && !f->binary) {
-    if (f->pos == kTransferSize && !Flush(f)) return EOF;
-    f->buf[f->pos++] = '\r';
-  }
-  if (f->pos == kTransferSize && !Flush(f)) return EOF;
-  f->buf[f->pos++] = static_cast<unsigned char>(c);
-  return static_cast<unsigned char>(c);
-}
 
 namespace {
 
@@ -419,6 +406,11 @@ bool PutText(FILE* f, const char* s, std::size_t n) {
 }
 
 }  // namespace
+
+int fputc(int c, FILE* f) {
+  char ch = static_cast<char>(c);
+  return PutText(f, &ch, 1) ? static_cast<unsigned char>(c) : EOF;
+}
 
 int fputs(const char* s, FILE* f) { return PutText(f, s, std::strlen(s)) ? 0 : EOF; }
 

@@ -15,7 +15,6 @@ namespace process {
 void AtExit(Stage, void (*)()) {}
 void AtSignal(void (*)()) {}
 bool IgnoredAtStart(int) { return false; }
-void RunSignalSteps() {}
 
 void Exit(int status) { throw fuzz::Exited{status}; }
 
