@@ -28,27 +28,21 @@ int main(int argc, char** argv) {
   std::string dir = bench::MakeDir("choosek-bench");
 
   std::printf("choosek: transcript into /dev/null against the floor, median of %d\n", rounds);
-  bench::PrintHeader("floor");
-  bench::Row before;
-  for (int m = 16; m <= 28; m += 4) {
-    std::size_t bytes = 0;
-    bench::Row row = bench::AgainstFloor(dir, Job(m), rounds, &bytes);
-    row.size = m;
-    bench::Print("m " + std::to_string(m) + ", k " + std::to_string(m / 2), bytes, row, &before);
-    before = row;
-  }
+  bench::GrowthTable(dir, rounds, {16, 20, 24, 28}, Job, [](int m, const bench::Job&) {
+    return "m " + std::to_string(m) + ", k " + std::to_string(m / 2);
+  });
 
   std::printf("\non an 80 x 25 pseudo-terminal against the transcript, median of %d\n", rounds);
   bench::PrintHeader("transcript");
   bench::Row row = bench::TerminalAgainstTranscript(dir, Job(20), rounds);
-  bench::Print("m 20, k 10", bench::Transcript(dir, Job(20)).size(), row);
+  bench::Print("m 20, k 10", row);
   // The terminal shows the transcript itself, so a terminal's own speed
   // bounds the run: the same bytes written there by a process that
   // computes nothing.
   std::printf("\non the pseudo-terminal against the floor there, median of %d\n", rounds);
   bench::PrintHeader("floor");
   row = bench::TerminalAgainstFloor(dir, Job(20), rounds);
-  bench::Print("m 20, k 10", bench::Transcript(dir, Job(20)).size(), row);
+  bench::Print("m 20, k 10", row);
   std::printf("\ngoals: 10x the floor; 1.5x the transcript on the terminal (the terminal's\n"
               "own floor shows what of that it allows)\n");
   std::filesystem::remove_all(dir);

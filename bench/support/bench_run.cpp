@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -233,8 +232,8 @@ void PrintHeader(const char* what) {
               "growth (exponent)");
 }
 
-void Print(const std::string& workload, std::size_t bytes, const Row& row, const Row* before) {
-  std::printf("%-44s %12zu %9.2f ms %8.2f ms %7.2fx", workload.c_str(), bytes, row.program * 1e3,
+void Print(const std::string& workload, const Row& row, const Row* before) {
+  std::printf("%-44s %12zu %9.2f ms %8.2f ms %7.2fx", workload.c_str(), row.bytes, row.program * 1e3,
               row.floor * 1e3, row.program / row.floor);
   if (before != nullptr && before->program > 0 && before->size > 0 && row.size > before->size) {
     double g = row.program / before->program;
@@ -256,9 +255,8 @@ Row AlternatedRow(int rounds, const std::function<double()>& program, const std:
 
 }  // namespace
 
-Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::size_t* bytes) {
+Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::string* kept) {
   std::string transcript = Transcript(dir, job);
-  *bytes = transcript.size();
   std::string file = dir + "/.transcript";
   WriteFile(file, transcript);
   std::string result_bytes, result;
@@ -267,11 +265,29 @@ Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::size_t
     result_bytes = dir + "/.result";
     WriteFile(result_bytes, ReadFile(result));
   }
-  return AlternatedRow(rounds, [&] { return Piped(dir, job); }, [&] { return Floor(file, result_bytes, result); });
+  Row row = AlternatedRow(rounds, [&] { return Piped(dir, job); }, [&] { return Floor(file, result_bytes, result); });
+  row.bytes = transcript.size();
+  if (kept != nullptr) *kept = std::move(transcript);
+  return row;
+}
+
+void GrowthTable(const std::string& dir, int rounds, const std::vector<int>& sizes,
+                 const std::function<Job(int)>& job, const std::function<std::string(int, const Job&)>& label) {
+  PrintHeader("floor");
+  Row before;
+  for (int size : sizes) {
+    Job j = job(size);
+    Row row = AgainstFloor(dir, j, rounds);
+    row.size = size;
+    Print(label(size, j), row, &before);
+    before = row;
+  }
 }
 
 Row TerminalAgainstTranscript(const std::string& dir, const Job& job, int rounds) {
-  return AlternatedRow(rounds, [&] { return OnTerminal(dir, job); }, [&] { return Piped(dir, job); });
+  Row row = AlternatedRow(rounds, [&] { return OnTerminal(dir, job); }, [&] { return Piped(dir, job); });
+  row.bytes = Transcript(dir, job).size();
+  return row;
 }
 
 Row TerminalAgainstFloor(const std::string& dir, const Job& job, int rounds) {
@@ -292,6 +308,7 @@ Row TerminalAgainstFloor(const std::string& dir, const Job& job, int rounds) {
   const Job floor{"bench_floor", file, "", 0, "", job.dialogue};
   Row row = AlternatedRow(rounds, [&] { return OnTerminal(dir, job); }, [&] { return OnTerminal(dir, floor); });
   std::remove((file + ".waits").c_str());
+  row.bytes = transcript.size();
   return row;
 }
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -47,8 +46,8 @@ double Piped(const std::string& dir, const Job& job,
 int Status(const std::string& dir, const Job& job);
 // The transcript of one run.
 std::string Transcript(const std::string& dir, const Job& job);
-// Seconds of bench_floor writing the transcript file's bytes to /dev/null
-// in one write and, when result is given, the bytes of result_bytes to a
+// Seconds of bench_floor copying the transcript file's bytes to /dev/null
+// as cat does and, when result is given, the bytes of result_bytes to a
 // new file by that name.
 double Floor(const std::string& transcript, const std::string& result_bytes = "",
              const std::string& result = "");
@@ -65,14 +64,20 @@ std::pair<double, double> Alternated(int rounds, const std::function<double()>& 
 // growth of the program's time, as a factor and as the exponent of size.
 struct Row {
   double program = 0, floor = 0;
-  double size = 0;  // the workload's size for the growth exponent
+  double size = 0;        // the workload's size for the growth exponent
+  std::size_t bytes = 0;  // of the program's transcript
 };
 void PrintHeader(const char* what);
-void Print(const std::string& workload, std::size_t bytes, const Row& row, const Row* before = nullptr);
+void Print(const std::string& workload, const Row& row, const Row* before = nullptr);
 
 // The program's transcript (and result file) captured once, then the
-// program into /dev/null against the floor writing the same, alternated.
-Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::size_t* bytes);
+// program into /dev/null against the floor writing the same, alternated;
+// the transcript is kept in *transcript when asked for.
+Row AgainstFloor(const std::string& dir, const Job& job, int rounds, std::string* transcript = nullptr);
+// AgainstFloor for each size, a row each under one header, labelled
+// label(size, job), with the growth over the row before.
+void GrowthTable(const std::string& dir, int rounds, const std::vector<int>& sizes,
+                 const std::function<Job(int)>& job, const std::function<std::string(int, const Job&)>& label);
 // The program on the pseudo-terminal against its own transcript run.
 Row TerminalAgainstTranscript(const std::string& dir, const Job& job, int rounds);
 // The program on the pseudo-terminal against bench_floor writing its

@@ -63,16 +63,9 @@ std::string Label(int n, const bench::Job& job) {
 
 void Growth(const std::string& dir, const Program& p, int rounds) {
   std::printf("\n%s: transcript into /dev/null against the floor, median of %d\n", p.name, rounds);
-  bench::PrintHeader("floor");
-  bench::Row before;
-  for (int n : {16, 32, 64, 127}) {
-    bench::Job job = Job(dir, p, "in" + std::to_string(n) + ".txt", Pair(n, kEight));
-    std::size_t bytes = 0;
-    bench::Row row = bench::AgainstFloor(dir, job, rounds, &bytes);
-    row.size = n;
-    bench::Print(Label(n, job), bytes, row, &before);
-    before = row;
-  }
+  bench::GrowthTable(
+      dir, rounds, {16, 32, 64, 127},
+      [&](int n) { return Job(dir, p, "in" + std::to_string(n) + ".txt", Pair(n, kEight)); }, Label);
 }
 
 }  // namespace
@@ -85,29 +78,22 @@ int main(int argc, char** argv) {
   Growth(dir, textfix2, rounds);
   {
     bench::Job job = Job(dir, textfix2, "letters.txt", Pair(127, kAlphabet));
-    std::size_t bytes = 0;
-    bench::Row row = bench::AgainstFloor(dir, job, rounds, &bytes);
-    bench::Print(Label(127, job) + ", 26 letters", bytes, row);
+    bench::Print(Label(127, job) + ", 26 letters", bench::AgainstFloor(dir, job, rounds));
   }
   Growth(dir, textfix, rounds);
 
+  const bench::Job on_terminal[] = {Job(dir, textfix2, "in127.txt", Pair(127, kEight)),
+                                    Job(dir, textfix, "in127.txt", Pair(127, kEight))};
   std::printf("\non an 80 x 25 pseudo-terminal against the transcript, median of %d\n", rounds);
   bench::PrintHeader("transcript");
-  for (const Program& p : {textfix2, textfix}) {
-    bench::Job job = Job(dir, p, "in127.txt", Pair(127, kEight));
-    bench::Row row = bench::TerminalAgainstTranscript(dir, job, rounds);
-    std::size_t bytes = bench::Transcript(dir, job).size();
-    bench::Print(std::string(p.name) + ", " + Label(127, job), bytes, row);
-  }
+  for (const bench::Job& job : on_terminal)
+    bench::Print(job.program + ", " + Label(127, job), bench::TerminalAgainstTranscript(dir, job, rounds));
   // What the terminal allows: the transcript written there by a process
   // that computes nothing, answered at the same two prompts.
   std::printf("\non the pseudo-terminal against the floor there, median of %d\n", rounds);
   bench::PrintHeader("floor");
-  for (const Program& p : {textfix2, textfix}) {
-    bench::Job job = Job(dir, p, "in127.txt", Pair(127, kEight));
-    bench::Row row = bench::TerminalAgainstFloor(dir, job, rounds);
-    bench::Print(std::string(p.name) + ", " + Label(127, job), bench::Transcript(dir, job).size(), row);
-  }
+  for (const bench::Job& job : on_terminal)
+    bench::Print(job.program + ", " + Label(127, job), bench::TerminalAgainstFloor(dir, job, rounds));
   std::printf("\ngoals: textfix2 10x and textfix 1.5x the floor; 1.5x the transcript on the terminal\n"
               "(the terminal's own floor shows what of that it allows)\n");
   std::filesystem::remove_all(dir);

@@ -51,11 +51,9 @@ int main(int argc, char** argv) {
   std::printf("tiles: transcript into /dev/null against the floor, median of %d\n", rounds);
   bench::PrintHeader("floor");
   for (const Board& b : kSearched) {
-    bench::Job job = Job(dir, b);
-    std::size_t bytes = 0;
-    bench::Row row = bench::AgainstFloor(dir, job, rounds, &bytes);
-    long displays = Displays(bench::Transcript(dir, job));
-    bench::Print(std::string(b.name) + ", " + std::to_string(displays) + " displays", bytes, row);
+    std::string transcript;
+    bench::Row row = bench::AgainstFloor(dir, Job(dir, b), rounds, &transcript);
+    bench::Print(std::string(b.name) + ", " + std::to_string(Displays(transcript)) + " displays", row);
   }
 
   std::printf("\non an 80 x 25 pseudo-terminal against the transcript and the pauses, median of %d\n",
@@ -66,8 +64,7 @@ int main(int argc, char** argv) {
   long displays = Displays(transcript);
   bench::Row row = bench::TerminalAgainstTranscript(dir, job, rounds);
   row.floor += displays * 0.010;
-  bench::Print(std::string(kOnTerminal.name) + ", " + std::to_string(displays) + " displays",
-               transcript.size(), row);
+  bench::Print(std::string(kOnTerminal.name) + ", " + std::to_string(displays) + " displays", row);
   std::printf("\ngoals: 10x the floor; 1.5x the transcript and its pauses on the terminal\n");
   std::filesystem::remove_all(dir);
   return 0;

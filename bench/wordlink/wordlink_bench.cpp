@@ -35,22 +35,15 @@ int main(int argc, char** argv) {
   std::string dir = bench::MakeDir("wordlink-bench");
 
   std::printf("wordlink2: transcript into /dev/null against the floor, median of %d\n", rounds);
-  bench::PrintHeader("floor");
-  bench::Row before;
-  for (int words = 5; words <= 10; words++) {
-    bench::Job job = Job(dir, words);
-    std::size_t bytes = 0;
-    bench::Row row = bench::AgainstFloor(dir, job, rounds, &bytes);
-    row.size = words;
-    bench::Print(std::to_string(words) + " words", bytes, row, &before);
-    before = row;
-  }
+  bench::GrowthTable(
+      dir, rounds, {5, 6, 7, 8, 9, 10}, [&](int words) { return Job(dir, words); },
+      [](int words, const bench::Job&) { return std::to_string(words) + " words"; });
 
   std::printf("\non an 80 x 25 pseudo-terminal against the transcript, median of %d\n", rounds);
   bench::PrintHeader("transcript");
   bench::Job job = Job(dir, 9);
   bench::Row row = bench::TerminalAgainstTranscript(dir, job, rounds);
-  bench::Print("9 words", bench::Transcript(dir, job).size(), row);
+  bench::Print("9 words", row);
   std::printf("\ngoals: 10x the floor; 1.5x the transcript on the terminal\n");
   std::filesystem::remove_all(dir);
   return 0;

@@ -40,21 +40,15 @@ int main(int argc, char** argv) {
   std::string dir = bench::MakeDir("zerozone-bench");
 
   std::printf("zerozone: transcript into /dev/null against the floor, median of %d\n", rounds);
-  bench::PrintHeader("floor");
-  bench::Row before;
-  for (int n : {25, 50, 100}) {
-    std::size_t bytes = 0;
-    bench::Row row = bench::AgainstFloor(dir, Job(dir, n), rounds, &bytes);
-    row.size = n;
-    bench::Print(std::to_string(n) + " x " + std::to_string(n), bytes, row, &before);
-    before = row;
-  }
+  bench::GrowthTable(
+      dir, rounds, {25, 50, 100}, [&](int n) { return Job(dir, n); },
+      [](int n, const bench::Job&) { return std::to_string(n) + " x " + std::to_string(n); });
 
   std::printf("\non an 80 x 25 pseudo-terminal against the transcript, median of %d\n", rounds);
   bench::PrintHeader("transcript");
   bench::Job job = Job(dir, 100);
   bench::Row row = bench::TerminalAgainstTranscript(dir, job, rounds);
-  bench::Print("100 x 100", bench::Transcript(dir, job).size(), row);
+  bench::Print("100 x 100", row);
   std::printf("\ngoals: 1.5x the floor; 1.5x the transcript on the terminal\n");
   std::filesystem::remove_all(dir);
   return 0;
