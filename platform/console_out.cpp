@@ -91,7 +91,9 @@ void Start() {
   // A reader that stops early (| head) must not kill the run by a signal:
   // a transcript is only shown, the result file is still to be written;
   // where the output is the result, Drain ends the run with its status.
+  // So does a write into a file past the file size limit (EFBIG).
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // At a terminal: each byte as its glyph in the locale's charset, except the
