@@ -1,11 +1,15 @@
 // Every way out of a program at a terminal gives the terminal back: its
 // modes as before the run, the alternate screen left, nothing written
-// after it. Each program is caught at a key wait or in a long run, with the
-// screen taken over (standard output the terminal) or not (standard output
-// into a pipe, standard input the terminal: a raw key wait).
+// after it, no temporary file left. Each program is caught at a key wait or
+// in a long run, with the screen taken over (standard output the terminal)
+// or not (standard output into a pipe, standard input the terminal: a raw
+// key wait). Each signal comes three times back to back, as from a user
+// who presses Ctrl-C again or a supervisor that signals the process and
+// then its group: the copies after the first wait behind the clean-up.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,17 +42,31 @@ const Scene kScenes[] = {
 // gtest names a scene by its program in the test's output.
 void PrintTo(const Scene& s, std::ostream* os) { *os << s.program << (s.waits ? " at its wait" : " running"); }
 
-enum class Way { kCtrlC, kTerm, kHup, kQuit, kSegv, kSuspend };
+enum class Way { kCtrlC, kSignal, kSuspend };
 struct WayOut {
   Way way;
   int sig;  // the signal that ends the run (kSuspend: none, the run goes on)
   const char* name;
 };
+// Every signal whose default action ends the process ends the run the same way.
 const WayOut kWays[] = {
-    {Way::kCtrlC, SIGINT, "Ctrl-C"},  {Way::kTerm, SIGTERM, "SIGTERM"},
-    {Way::kHup, SIGHUP, "SIGHUP"},    {Way::kQuit, SIGQUIT, "SIGQUIT"},
-    {Way::kSegv, SIGSEGV, "SIGSEGV"}, {Way::kSuspend, 0, "Ctrl-Z, continue"},
+    {Way::kCtrlC, SIGINT, "Ctrl-C"},          {Way::kSignal, SIGTERM, "SIGTERM"},
+    {Way::kSignal, SIGHUP, "SIGHUP"},         {Way::kSignal, SIGQUIT, "SIGQUIT"},
+    {Way::kSignal, SIGSEGV, "SIGSEGV"},       {Way::kSignal, SIGUSR1, "SIGUSR1"},
+    {Way::kSignal, SIGUSR2, "SIGUSR2"},       {Way::kSignal, SIGALRM, "SIGALRM"},
+    {Way::kSignal, SIGVTALRM, "SIGVTALRM"},   {Way::kSignal, SIGPROF, "SIGPROF"},
+    {Way::kSignal, SIGXCPU, "SIGXCPU"},       {Way::kSignal, SIGSYS, "SIGSYS"},
+    {Way::kSignal, SIGTRAP, "SIGTRAP"},       {Way::kSignal, SIGPWR, "SIGPWR"},
+    {Way::kSignal, SIGSTKFLT, "SIGSTKFLT"},   {Way::kSignal, SIGIO, "SIGIO"},
+    {Way::kSignal, SIGRTMIN, "SIGRTMIN"},     {Way::kSuspend, 0, "Ctrl-Z, continue"},
 };
+
+// A temporary file of a result is hidden: its name begins with a dot.
+bool TemporaryFileLeft(const TempDir& dir) {
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string()[0] == '.') return true;
+  return false;
+}
 
 // Blank but for the terminal's own echo of Ctrl-C or Ctrl-Z in line mode.
 bool Blank(const Terminal& t) { return t.Dump().find_first_not_of(" \n^CZ") == std::string::npos; }
@@ -100,15 +118,18 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       if (w.way == Way::kSuspend) {
         Suspend(t, s, takeover);
       } else {
-        if (w.way == Way::kCtrlC) {
-          t.Send("\x03");
-        } else {
-          t.Kill(w.sig);
+        for (int copy = 0; copy < 3; ++copy) {
+          if (w.way == Way::kCtrlC) {
+            t.Send("\x03");
+          } else {
+            t.Kill(w.sig);
+          }
         }
         EXPECT_EQ(t.WaitExit(), 128 + w.sig);
         if (s.result != nullptr) {
           EXPECT_FALSE(dir.Exists(s.result));
         }
+        EXPECT_FALSE(TemporaryFileLeft(dir));
       }
       EXPECT_FALSE(t.AltScreen());
       EXPECT_TRUE(t.ModesRestored());
@@ -128,7 +149,7 @@ TEST(WaysOut, ASignalIgnoredAtStartStaysIgnored) {
   const Scene scenes[] = {kScenes[0], kScenes[2], kScenes[4]};
   for (const Scene& s : scenes)
     for (bool takeover : {true, false})
-      for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+      for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM}) {
         SCOPED_TRACE(std::string(s.program) + (takeover ? ", screen taken over" : ", output piped") +
                      ", signal " + std::to_string(sig));
         TempDir dir;
