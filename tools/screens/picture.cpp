@@ -111,27 +111,34 @@ std::string Svg(const Picture& p) {
   return s + "</g>\n</svg>\n";
 }
 
+std::string GlyphRows(const Picture& p) {
+  std::string s;
+  for (int r = 1; r <= p.rows; ++r) {
+    std::string row;
+    for (int c = 1; c <= p.cols; ++c) row += p.At(r, c).glyph.empty() ? " " : p.At(r, c).glyph;
+    row.erase(row.find_last_not_of(' ') + 1);
+    s += row + "\n";
+  }
+  return s;
+}
+
 std::string PlainText(const Picture& p) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::vector<int> pairs;  // fg * 16 + bg, a letter each in order of first use
-  std::string glyphs, colours;
+  std::string colours;
   for (int r = 1; r <= p.rows; ++r) {
-    std::string row;
     for (int c = 1; c <= p.cols; ++c) {
       const TerminalCell& cell = p.At(r, c);
-      row += cell.glyph.empty() ? " " : cell.glyph;
       int pair = ForegroundOf(cell) * 16 + BackgroundOf(cell);
       std::size_t k = 0;
       while (k < pairs.size() && pairs[k] != pair) ++k;
       if (k == pairs.size()) pairs.push_back(pair);
       colours += k < sizeof kLetters - 1 ? kLetters[k] : '+';
     }
-    row.erase(row.find_last_not_of(' ') + 1);
-    glyphs += row + "\n";
     colours += "\n";
   }
   std::string s = "The screen, " + std::to_string(p.cols) + " x " + std::to_string(p.rows) +
-                  " (blanks at the ends of rows left out):\n" + glyphs + "\n";
+                  " (blanks at the ends of rows left out):\n" + GlyphRows(p) + "\n";
   auto legend = [&](std::size_t k) {
     return std::string(ColourName(pairs[k] / 16)) + " on " + ColourName(pairs[k] % 16);
   };

@@ -41,5 +41,7 @@ std::string SvgGlyph(const TerminalCell& c, int row, int col);
 // The whole image.
 std::string Svg(const Picture& p);
 
+// The glyphs, a line a row, without the blanks at the ends of rows.
+std::string GlyphRows(const Picture& p);
 // The plain-text form.
 std::string PlainText(const Picture& p);

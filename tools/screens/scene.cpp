@@ -83,8 +83,10 @@ bool Step(Terminal& t, const TempDir& dir, const std::string& step, std::string&
       if (!Type(t, line + "\r", error)) return false;
     return true;
   }
-  if (step == "read") {
-    if (!t.WaitFor([&] { return t.BlockedOnRead() || t.Exited(); }, kTimeoutMs) || t.Exited()) return error = "no wait for input", false;
+  if (step == "read" || step == "idle") {
+    if (!t.WaitFor([&] { return t.BlockedOnRead() || t.Exited(); }, kTimeoutMs) ||
+        (step == "read" && t.Exited()))
+      return error = "no wait for input", false;
     t.Pump(50);  // all it wrote before the wait
     return true;
   }
@@ -148,9 +150,13 @@ bool Shoot(const Scene& scene, const std::string& samples_dir, Picture& picture,
                              .cols = kCols,
                              .term = "xterm-256color",
                              .env = {"LC_ALL=C.UTF-8"}});
-  for (const std::string& step : scene.steps)
+  std::vector<std::string> steps = scene.steps;
+  if (steps.empty()) steps.push_back("idle");
+  for (const std::string& step : steps)
     if (!Step(t, dir, step, error)) {
-      error = scene.name + ": " + step + ": " + error + "\n" + t.Dump();
+      std::string screen = GlyphRows(TakePicture(t, kRows, kCols));
+      screen.erase(screen.find_last_not_of('\n') + 1);
+      error = scene.name + ": " + step + ": " + error + "; the screen:\n" + screen;
       return false;
     }
   picture = TakePicture(t, kRows, kCols);

@@ -9,6 +9,8 @@
 //               Enter, as keys= one at each wait for input
 //   read        wait until the program waits for input, all it wrote drawn
 //   exit        wait until the program has ended
+//   idle        wait until it waits for input or has ended (the one step
+//               of a scene that names none)
 //   show=TEXT   wait for the first moment the screen shows TEXT, its lines
 //               ("\n") on rows one below the other from one column; the
 //               output is followed byte by byte, so the moment is the same
