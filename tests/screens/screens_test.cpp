@@ -3,12 +3,14 @@
 // equal the one in the repository. When a program's screen changes on
 // purpose, `bash tools/update-screens.sh` writes them anew.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "picture.h"
+#include "pty_terminal.h"
 #include "scene.h"
 
 // A scene by its name in test listings.
@@ -60,6 +62,19 @@ INSTANTIATE_TEST_SUITE_P(Readme, Screens, testing::ValuesIn(Scenes()),
                            for (char c : info.param.name) name += c == '-' ? '_' : c;
                            return name;
                          });
+
+// samesum writes its list at once, here all of it before anything is read:
+// the screen still stops where the first number is complete, and the rest
+// goes in at the next pump.
+TEST(WaitForExactly, StopsAtTheByteThatCompletesWhatIsWaitedFor) {
+  Terminal u("samesum", {});
+  usleep(200 * 1000);
+  ASSERT_TRUE(u.WaitForExactly([&] { return u.Text(2, 1, 3) == " 18"; })) << u.Dump();
+  EXPECT_EQ(u.Row(2), std::string(" 18") + std::string(77, ' ')) << u.Dump();
+  EXPECT_EQ(u.Row(3).find_first_not_of(' '), std::string::npos) << u.Dump();
+  EXPECT_EQ(u.WaitExit(), 0);
+  EXPECT_EQ(u.Text(5, 1, 3), " 99") << u.Dump();
+}
 
 TEST(Shoot, AStepThatFailsOrIsNotUnderstoodIsReported) {
   struct Case {
