@@ -212,19 +212,20 @@ char attribute_names[65536];
 char attribute_value[65536];
 
 // The extended attributes of the file at from, its ACL among them
-// (system.posix_acl_access), onto the file open as to, in place of the
-// ones it was made with (a directory's default ACL). What cannot be read or
-// set is left out.
+// (system.posix_acl_access), onto the file open as to. An ACL that to was
+// made with (from its directory's default ACL) goes where from has none.
+// What cannot be read or set is left out.
 void CopyAttributes(const char* from, int to) {
-  ssize_t n = ::flistxattr(to, attribute_names, sizeof attribute_names);
-  for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(attribute_names + i)) + 1)
-    ::fremovexattr(to, attribute_names + i);
-  n = ::listxattr(from, attribute_names, sizeof attribute_names);
+  constexpr const char* kAcl = "system.posix_acl_access";
+  bool acl = false;
+  ssize_t n = ::listxattr(from, attribute_names, sizeof attribute_names);
   for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(attribute_names + i)) + 1) {
     const char* name = attribute_names + i;
     ssize_t len = ::getxattr(from, name, attribute_value, sizeof attribute_value);
-    if (len >= 0) ::fsetxattr(to, name, attribute_value, static_cast<std::size_t>(len), 0);
+    if (len >= 0 && ::fsetxattr(to, name, attribute_value, static_cast<std::size_t>(len), 0) == 0)
+      acl = acl || std::strcmp(name, kAcl) == 0;
   }
+  if (!acl) ::fremovexattr(to, kAcl);
 }
 
 // Makes the temporary file what the file it replaces is: its owner and

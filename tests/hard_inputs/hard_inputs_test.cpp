@@ -364,6 +364,22 @@ const NameState kNameStates[] = {
        EXPECT_EQ(Attribute(name, "system.posix_acl_access"), Acl());
        EXPECT_EQ(Mode(name), 0660) << "the group bits are the ACL's mask";
      }},
+    {"a directory with a default ACL, an older file without one: none added",
+     [](const TempDir& dir, const std::string& result) {
+       dir.Write(result, kOlder);
+       ::chmod(dir.Path(result).c_str(), 0640);
+       std::string acl = Acl();
+       attributes_taken =
+           ::setxattr(dir.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;
+     },
+     0,
+     [](const TempDir& dir, const Program& p) {
+       std::string name = dir.Path(p.result);
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       if (!attributes_taken) return;
+       EXPECT_EQ(Attribute(name, "system.posix_acl_access"), "");
+       EXPECT_EQ(Mode(name), 0640);
+     }},
 };
 
 // Files of other users, which only root can set up.

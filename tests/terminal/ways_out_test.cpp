@@ -118,12 +118,13 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       if (w.way == Way::kSuspend) {
         Suspend(t, s, takeover);
       } else {
-        for (int copy = 0; copy < 3; ++copy) {
-          if (w.way == Way::kCtrlC) {
-            t.Send("\x03");
-          } else {
-            t.Kill(w.sig);
-          }
+        // Ctrl-C three times in one write: each one the terminal takes
+        // later would flush its output, the give-back sequence with it,
+        // before the test reads it.
+        if (w.way == Way::kCtrlC) {
+          t.Send("\x03\x03\x03");
+        } else {
+          for (int copy = 0; copy < 3; ++copy) t.Kill(w.sig);
         }
         EXPECT_EQ(t.WaitExit(), 128 + w.sig);
         if (s.result != nullptr) {
