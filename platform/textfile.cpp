@@ -235,8 +235,8 @@ void CopyAttributes(const char* from, int to) {
 // with more names than one), f->in_place is set instead. False when the
 // mode cannot be set.
 bool KeepAttributes(FILE* f, int fd, const struct stat& old) {
-  if (old.st_nlink > 1) f->in_place = true;
-  else if (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_uid != ::geteuid()) f->in_place = true;
+  f->in_place = old.st_nlink > 1 ||
+                (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_uid != ::geteuid());
   if (f->in_place) return true;
   if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
   CopyAttributes(f->target, fd);
