@@ -16,7 +16,7 @@ namespace {
 const Settings ChoosekSettings = {
     .Name = "choosek",
     .Synopsis = "choosek",
-    .Does = "Asks for m and k and counts the combinations of m taken k at a time, showing every step."};
+    .Does = "Asks for m and k; counts the combinations of m taken k at a time, step by step."};
 
 // Shows the prompt and reads one number. A line that holds no number is
 // dropped and the prompt shown again, so it cannot be read over and over.

@@ -28,7 +28,7 @@ static_assert(sizeof Why == sizeof Msg);
 const Settings WordlinkSettings = {
     .Name = "wordlink2",
     .Synopsis = "wordlink2 FILE",
-    .Does = "Lays the words of FILE over each other in many orders, keeping the shortest line.",
+    .Does = "Lays the words of FILE over each other in many orders; keeps the shortest line.",
     .Result = "wordlink.txt in the current directory: the shortest joined line.",
     .TakesFile = true,
     .Msg = Msg,
