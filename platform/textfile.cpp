@@ -32,13 +32,13 @@ struct FILE {
   int pos;                 // next byte to read / bytes waiting to be written
   int len;                 // bytes in buf (reading)
   int nunread;
+  int err;                 // errno of the first failure, which fclose reports
   int unread[2];           // characters given back by fscanint
   bool open;               // the slot holds an open file
   bool writing;
   bool binary;             // "b" in the mode: bytes as stored, no translation
   bool eof;                // a read found no more data
   bool error;              // a read or write failed
-  int err;                 // errno of the first failure, which fclose reports
   bool ended;              // Ctrl-Z seen, or the file's end reached
   bool replacing;          // fd is a temporary file that fclose renames over target
   char target[kPathSize];  // the file a replacing write puts in place
