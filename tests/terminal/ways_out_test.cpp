@@ -156,7 +156,23 @@ TEST(WaysOut, AnErrorEndsLineFollowsTheScreenGivenBack) {
   }
 }
 
+// The usage at a terminal is a few lines in the shell's screen: no
+// takeover, no wait, the modes untouched.
+TEST(WaysOut, TheUsageTakesNoScreenAndNoKey) {
+  for (const char* program : {"wordlink2", "textfix2", "tiles"}) {
+    SCOPED_TRACE(program);
+    TempDir dir;
+    Terminal t(program, {.args = {"--help"}, .dir = dir.path()});
+    EXPECT_EQ(t.WaitExit(), 0);
+    t.Pump(50);
+    EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
+    std::string usage = std::string("Usage: ") + program + " FILE";
+    EXPECT_EQ(t.Row(1), usage + std::string(80 - usage.size(), ' ')) << t.Dump();
+    EXPECT_TRUE(t.ModesRestored());
+  }
+}
 
+// A signal ignored by the caller (trap '' INT, nohup) stays ignored: the
 // program goes on to its normal end.
 TEST(WaysOut, ASignalIgnoredAtStartStaysIgnored) {
   const Scene scenes[] = {kScenes[0], kScenes[2], kScenes[4]};
