@@ -118,9 +118,9 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       if (w.way == Way::kSuspend) {
         Suspend(t, s, takeover);
       } else {
-        // Ctrl-C three times in one write: each one the terminal takes
-        // later would flush its output, the give-back sequence with it,
-        // before the test reads it.
+        // The three Ctrl-C in one write: the terminal flushes its output
+        // at each, and one it took after the give-back sequence had been
+        // written would flush that too, before the test could read it.
         if (w.way == Way::kCtrlC) {
           t.Send("\x03\x03\x03");
         } else {
