@@ -10,7 +10,8 @@
 #include "textfile.h"
 
 // Shows "\n <message>!\n Press a key...", waits for one character of
-// standard input and ends the program with Code as its exit status.
+// standard input (only where standard output is a terminal) and ends the
+// program with Code as its exit status.
 [[noreturn]] void Error(std::int16_t Code);
 
 // Reads Rows and Cols, refuses sizes outside MinSize..MaxSize with
