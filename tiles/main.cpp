@@ -1,6 +1,7 @@
 // tiles: solves the 3 x 3 sliding-tile puzzle in the file named on the
 // command line by a pruned depth-first search, showing every move.
 #include "board.h"
+#include "conio.h"
 #include "game.h"
 #include "intmatrix.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
 
   std::int16_t i0 = 0, j0 = 0;
   CheckBoard(i0, j0);
+  keyhint(PauseHint);
   WriteArray();
   // Only this one first move is tried from the start.
   Game(a[i0][j0], i0 * 3 + j0);

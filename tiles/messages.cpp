@@ -14,4 +14,6 @@ const char* const Msg[] = {
 
 }  // namespace
 
+const char PauseHint[] = "Any key drops the pauses: the same search, at full speed";
+
 const Settings TilesSettings = {.Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0]};
