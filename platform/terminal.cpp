@@ -373,37 +373,15 @@ void DiscardKeys() {
 
 bool Pause(int ms) {
   timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
-  if (!held || !InputIsTerminal()) {
-    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
-    }
-    return false;
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
+  if (!held || !InputIsTerminal()) return false;
+  // A look, not a wait: the pause is the same with or without a key.
   drop_at_read = true;
-  timespec now, until;
-  clock_gettime(CLOCK_MONOTONIC, &until);
-  until.tv_sec += t.tv_sec;
-  until.tv_nsec += t.tv_nsec;
-  if (until.tv_nsec >= 1'000'000'000L) {
-    until.tv_nsec -= 1'000'000'000L;
-    ++until.tv_sec;
-  }
-  for (;;) {
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    timespec left{until.tv_sec - now.tv_sec, until.tv_nsec - now.tv_nsec};
-    if (left.tv_nsec < 0) {
-      left.tv_nsec += 1'000'000'000L;
-      --left.tv_sec;
-    }
-    if (left.tv_sec < 0) return false;
-    pollfd p{0, POLLIN, 0};
-    int r = ::ppoll(&p, 1, &left, nullptr);
-    if (r == 0) return false;
-    if (r > 0) {
-      DiscardKeys();
-      return true;
-    }
-    if (errno != EINTR) return false;
-  }
+  pollfd p{0, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  DiscardKeys();
+  return true;
 }
 
 }  // namespace terminal

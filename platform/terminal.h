@@ -63,9 +63,9 @@ int ReadKey();
 // Drops keys typed ahead at the terminal.
 void DiscardKeys();
 // Waits ms milliseconds. While the takeover screen holds the terminal and
-// keys come from it, a key press ends the wait early: true then. That key
-// and every key typed from the first such wait until the next ReadKey are
-// dropped, so a key pressed meanwhile is never taken for a later key wait.
+// keys come from it, true when a key was pressed by the end of the wait.
+// That key and every key typed from the first such wait until the next
+// ReadKey are dropped, so none of them is taken for a later key wait.
 bool Pause(int ms);
 
 }  // namespace terminal

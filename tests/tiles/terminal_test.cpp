@@ -59,7 +59,8 @@ TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 80 - sizeof kHint + 1, sizeof kHint - 1) == kHint; }))
       << "the status bar tells of the key\n" << t.Dump();
   EXPECT_TRUE(t.At(25, 79).bg == AnsiOf(7) && t.At(25, 79).fg == AnsiOf(0));
-  ASSERT_TRUE(t.Press("x", [&] { return t.Row(25) == std::string(80, ' '); }, 2000))
+  t.Send("x");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); }, 2000))
       << "the hint is gone once the pauses are\n" << t.Dump();
   // Keys pressed during the search are not taken for the closing wait.
   t.Send("\r\r");
