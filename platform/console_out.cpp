@@ -59,8 +59,6 @@ void Drain() {
   used = 0;
 }
 
-void FinishLine();
-
 void FlushAtExit() {
   exiting = true;
   FinishLine();
@@ -147,12 +145,11 @@ void Put(const char* s, std::size_t n, bool direct_console) {
   }
 }
 
-// The shell's prompt comes on a line of its own.
+}  // namespace
+
 void FinishLine() {
   if (!closed && IsTerminal() && (mid_line || open_return)) Show("\n", 1, false);
 }
-
-}  // namespace
 
 void Write(const char* s, std::size_t n) { Put(s, n, false); }
 

@@ -33,6 +33,10 @@ void WriteGlyphs(const char* s, std::size_t n);
 // The terminal's cursor now stands at the start of an empty line (a line
 // typed there and echoed, the last screen written out).
 void AtLineStart();
+// At a terminal whose cursor stands inside a line of the run's text: one
+// line end, so that what comes next (the shell's prompt, a line on
+// standard error) starts a line of its own. The exit path calls it.
+void FinishLine();
 // Writes out what is buffered (a terminal is never left behind).
 void Flush();
 

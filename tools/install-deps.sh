@@ -30,7 +30,8 @@ if [ "$set_name" = tests ]; then
   # libFuzzer runtime builds the clang variant and the fuzz targets; groff
   # and man-db check the man pages; locales for the UTF-8 terminal runs;
   # dpkg-dev (dpkg-shlibdeps) and file let CPack compute the package's
-  # dependencies; ncurses-base holds the terminfo entries the tests use.
+  # dependencies; ncurses-base holds the terminfo entries the tests use
+  # (xterm-256color, linux, vt100, xterm-mono, dumb).
   packages+=(libvterm-dev libgtest-dev clang clang-tidy libclang-rt-dev groff-base man-db
              locales dpkg-dev file ncurses-base)
 fi
