@@ -18,15 +18,16 @@ struct Job {
   const char* input;  // in.txt
   int status;
   const char* closing;  // the end of its transcript
+  const char* err;      // its line on standard error, the terminal too
 };
 
 const Job kJobs[] = {
-    {"zerozone", "2 2 0 1 1 0", 0, "See the ZEROZONE.TXT"},
-    {"zerozone", "1 1 0", 5, "Press a key..."},
-    {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", 0, "Press a key..."},
-    {"wordlink2", "ab\nbc\ncd", 0, "Press ENTER..."},
-    {"textfix2", "kitten\nsitting\n", 0, "Press ENTER..."},
-    {"textfix", "kitten\nsitting\n", 0, "Press ENTER..."},
+    {"zerozone", "2 2 0 1 1 0", 0, "See the ZEROZONE.TXT", ""},
+    {"zerozone", "1 1 0", 5, "Press a key...", "zerozone: in.txt: bad matrix size (2 to 100 rows and columns)"},
+    {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", 0, "Press a key...", ""},
+    {"wordlink2", "ab\nbc\ncd", 0, "Press ENTER...", ""},
+    {"textfix2", "kitten\nsitting\n", 0, "Press ENTER...", ""},
+    {"textfix", "kitten\nsitting\n", 0, "Press ENTER...", ""},
 };
 
 std::string Trimmed(std::string s) {
@@ -37,9 +38,10 @@ std::string Trimmed(std::string s) {
 bool AllBlank(const Terminal& t) { return t.Dump().find_first_not_of(" \n") == std::string::npos; }
 
 // textfix2 | less, textfix2 > log, textfix2 > log &: nobody sees a prompt,
-// so nothing waits for a key; the keyboard stays the reader's. As a
-// background job a read of the terminal or a change of its modes would
-// stop the program.
+// so nothing waits for a key; the keyboard stays the reader's, and the
+// terminal shows no more than the line on standard error. As a background
+// job a read of the terminal or a change of its modes would stop the
+// program.
 TEST(IntoAFileOrAPipe, NoKeyWaitAndTheTerminalUntouched) {
   for (const Job& j : kJobs)
     for (bool pipe : {true, false})
@@ -55,7 +57,7 @@ TEST(IntoAFileOrAPipe, NoKeyWaitAndTheTerminalUntouched) {
                                .background = background});
         EXPECT_EQ(t.WaitExit(5000), j.status) << (t.Stopped() ? "stopped at the terminal" : "waits");
         EXPECT_TRUE(t.ModesRestored());
-        EXPECT_TRUE(AllBlank(t)) << t.Dump();
+        for (int row = 1; row <= 25; row++) EXPECT_EQ(Trimmed(t.Row(row)), row == 1 ? j.err : "") << t.Dump();
         std::string transcript = pipe ? t.Piped() : dir.Read("log");
         EXPECT_TRUE(transcript.ends_with(j.closing)) << Hex(transcript);
       }
@@ -171,27 +173,25 @@ TEST(Shell, ThePromptStartsALineOfItsOwn) {
   const struct {
     const char* program;
     std::vector<std::string> args;
-    const char* keys;  // typed, one line a wait
+    std::vector<std::string> keys;  // typed, one a wait
     const char* last;  // the last row of text
     bool piped;
   } cases[] = {
-      {"choosek", {}, "4\r2\r", " Число сочетаний из 4 элеметов по 2 без повторений = 6", false},
-      {"samesum", {}, "", " 99\t(198 297 396 495 594 693 792 891 )", false},
-      {"zerozone", {"m.txt"}, "", " See the ZEROZONE.TXT", false},
-      {"zerozone", {"none.txt"}, "\r", " Press a key...", false},
-      {"choosek", {}, "4\r2\r", " Число сочетаний из 4 элеметов по 2 без повторений = 6", true},
+      {"choosek", {}, {"4\r", "2\r"}, " Число сочетаний из 4 элеметов по 2 без повторений = 6", false},
+      {"samesum", {}, {}, " 99\t(198 297 396 495 594 693 792 891 )", false},
+      {"zerozone", {"m.txt"}, {}, " See the ZEROZONE.TXT", false},
+      // The line on standard error too starts a line of its own, after the
+      // Enter echoed or after the end of input (Ctrl-D) at the prompt.
+      {"zerozone", {"none.txt"}, {"\r"}, "zerozone: none.txt: No such file or directory", false},
+      {"zerozone", {"none.txt"}, {"\x04"}, "zerozone: none.txt: No such file or directory", false},
+      {"choosek", {}, {"4\r", "2\r"}, " Число сочетаний из 4 элеметов по 2 без повторений = 6", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + (c.piped ? " | reader" : ""));
     TempDir dir;
     dir.Write("m.txt", "2 2 0 1 1 0");
     Terminal t(c.program, {.args = c.args, .dir = dir.path(), .stdout_pipe = c.piped});
-    for (const char* k = c.keys; *k != '\0';) {
-      const char* end = k;
-      while (*end != '\r') ++end;
-      ASSERT_TRUE(t.Press(std::string(k, end + 1), [&] { return true; })) << t.Dump();
-      k = end + 1;
-    }
+    for (const std::string& k : c.keys) ASSERT_TRUE(t.Press(k, [&] { return true; })) << t.Dump();
     ASSERT_EQ(t.WaitExit(), c.program == std::string("zerozone") && c.args[0] == "none.txt" ? 2 : 0) << t.Dump();
     if (c.piped) {
       EXPECT_TRUE(t.Piped().ends_with("= 6")) << Hex(t.Piped());
