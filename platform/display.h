@@ -49,7 +49,8 @@ int ReadKey();
 int ReadLine(char* buf, int cap);
 
 // Gives the terminal back as it was, then writes the last screen's text
-// rows. Safe to call more than once.
+// rows; without an alternate screen the last screen stays in place and the
+// cursor goes below its text instead. Safe to call more than once.
 void End();
 
 }  // namespace display
