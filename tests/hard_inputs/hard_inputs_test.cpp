@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -755,6 +757,44 @@ TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out) << Hex(r.out);
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The README's way to read a transcript in a pager, as it stands there
+// (without the pager): every line the screen showed is a line of its own,
+// in order, the status bar's too, which ends in a lone carriage return.
+TEST(Transcript, TheReadmesPagingRecipeKeepsEveryLine) {
+  std::ifstream file(README_PATH);
+  std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string pipe = "| iconv -f cp866 | ";
+  std::size_t from = readme.find(pipe), to = readme.find(" | less", from);
+  ASSERT_NE(to, std::string::npos) << "the recipe in " << README_PATH;
+  std::string convert = readme.substr(from + pipe.size(), to - from - pipe.size());
+  const std::string kClosing = " Returned: 0:\n ОК!\n Press ENTER...";
+  const struct {
+    const Program* program;
+    std::string lines;
+  } cases[] = {
+      {&kTextfix2, "      String Processor. Needs DOS mode with cyrillic symbols for normal working\n"
+                   "abc -> acb\n DEL 1  (ac)\n INS 2 b\n\n Результаты в файле txtfix.txt!\n" + kClosing},
+      {&kTextfix, std::string(28, ' ') + "String Processor. Needs DOS mode for normal working\n"
+                  "abc -> acb\n DEL 1  (ac)\n INS 2 b\n\n Результаты в файле textfix.txt!\n" + kClosing},
+      {&kWordlink, "\nabcd\nbcabcd\ncdabc\n Результаты в файле wordlink.txt!\n" + kClosing},
+      {&kZerozone, "\n Подсчет числа областей, состоящих из нулей\n See the ZEROZONE.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program->name);
+    TempDir dir;
+    dir.Write("in.txt", c.program->input);
+    RunResult r = RunPath("/bin/bash", {.args = {"-c", "\"$0\" in.txt </dev/null | iconv -f cp866 | " + convert,
+                                                 ProgramPath(c.program->name)},
+                                        .dir = dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.lines) << convert;
   }
 }
 

@@ -2,10 +2,12 @@
 // modes as before the run, the alternate screen left, nothing written
 // after it, no temporary file left. Each program is caught at a key wait or
 // in a long run, with the screen taken over (standard output the terminal)
-// or not (standard output into a pipe, standard input the terminal: a raw
-// key wait). Each signal comes three times back to back, as from a user
-// who presses Ctrl-C again or a supervisor that signals the process and
-// then its group: the copies after the first wait behind the clean-up.
+// or not: at a key wait on a dumb terminal (a raw key wait, the transcript
+// written there), in a long run with standard output into a pipe and
+// standard input the terminal. Each signal comes three times back to back,
+// as from a user who presses Ctrl-C again or a supervisor that signals the
+// process and then its group: the copies after the first wait behind the
+// clean-up.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -78,9 +80,15 @@ bool Ready(const Terminal& t, const Scene& s, bool takeover) {
   return takeover || !t.Piped().empty();
 }
 
-bool Shows(const Terminal& t, bool takeover, const char* text) {
-  return (takeover ? t.Dump() : t.Piped()).find(text) != std::string::npos;
+// Where the scene is played: the screen taken over, or not.
+TerminalOptions Seat(const Scene& s, bool takeover, const std::string& dir) {
+  TerminalOptions o{.args = s.args, .dir = dir};
+  if (!takeover && s.waits) o.term = "dumb";
+  if (!takeover && !s.waits) o.stdout_pipe = true;
+  return o;
 }
+
+bool Shows(const Terminal& t, const char* text) { return t.Dump().find(text) != std::string::npos; }
 
 void Suspend(Terminal& t, const Scene& s, bool takeover) {
   t.Send("\x1a");
@@ -96,7 +104,7 @@ void Suspend(Terminal& t, const Scene& s, bool takeover) {
     return;
   }
   // One key, no Enter: the wait is back in single keys.
-  ASSERT_TRUE(t.Press("x", [&] { return Shows(t, takeover, "Press ENTER..."); })) << t.Dump();
+  ASSERT_TRUE(t.Press("x", [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
   ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
 }
@@ -110,10 +118,10 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       // A crash while nothing holds the terminal is the sanitizers' to report.
       if (!takeover && !s.waits && w.sig == SIGSEGV) continue;
       SCOPED_TRACE(std::string(s.program) + (s.waits ? " at its wait, " : " running, ") +
-                   (takeover ? "screen taken over, " : "output piped, ") + w.name);
+                   (takeover ? "screen taken over, " : s.waits ? "dumb terminal, " : "output piped, ") + w.name);
       TempDir dir;
       if (s.input != nullptr) dir.Write("in.txt", s.input);
-      Terminal t(s.program, {.args = s.args, .dir = dir.path(), .stdout_pipe = !takeover});
+      Terminal t(s.program, Seat(s, takeover, dir.path()));
       ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << t.Dump();
       if (w.way == Way::kSuspend) {
         Suspend(t, s, takeover);
@@ -134,7 +142,9 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       }
       EXPECT_FALSE(t.AltScreen());
       EXPECT_TRUE(t.ModesRestored());
-      EXPECT_TRUE(Blank(t)) << "nothing written after the screen was given back\n" << t.Dump();
+      if (takeover || !s.waits) {
+        EXPECT_TRUE(Blank(t)) << "nothing written after the screen was given back\n" << t.Dump();
+      }
     }
 }
 
@@ -201,22 +211,20 @@ TEST(WaysOut, ASignalIgnoredAtStartStaysIgnored) {
   for (const Scene& s : scenes)
     for (bool takeover : {true, false})
       for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM}) {
-        SCOPED_TRACE(std::string(s.program) + (takeover ? ", screen taken over" : ", output piped") +
+        SCOPED_TRACE(std::string(s.program) + (takeover ? ", screen taken over" : ", dumb terminal") +
                      ", signal " + std::to_string(sig));
         TempDir dir;
         if (s.input != nullptr) dir.Write("in.txt", s.input);
-        Terminal t(s.program, {.args = s.args,
-                               .dir = dir.path(),
-                               .ignored = {sig},
-                               .stdout_pipe = !takeover});
+        TerminalOptions seat = Seat(s, takeover, dir.path());
+        seat.ignored = {sig};
+        Terminal t(s.program, seat);
         ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << t.Dump();
         if (sig == SIGINT) {
           t.Send("\x03");
         } else {
           t.Kill(sig);
         }
-        ASSERT_TRUE(t.Press("x", [&] { return Shows(t, takeover, "Press ENTER..."); }))
-            << t.Dump();
+        ASSERT_TRUE(t.Press("x", [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
         ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); })) << t.Dump();
         EXPECT_EQ(t.WaitExit(), 0);
         EXPECT_TRUE(t.ModesRestored());
