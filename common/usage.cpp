@@ -3,9 +3,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "console_out.h"
 #include "settings.h"
 #include "stdstream.h"
+#include "transcript.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool Answered(int argc, char** argv) {
   const Settings& s = ProgramSettings();
   if (s.TakesFile && NamesAFile(arg)) return false;
   // The answer is all this run puts out: a write that fails decides the status.
-  console_out::OutputIsResult(s.Name);
+  transcript::OutputIsResult(s.Name);
   if (!help) {
     dos::printf("%s (dosclassics) %s\n", s.Name, DOSCLASSICS_VERSION);
     return true;

@@ -2,16 +2,23 @@
 
 #include <cstdarg>
 
-#include "console_out.h"
 #include "display.h"
 #include "format.h"
+#include "output.h"
 #include "screen.h"
 #include "stdstream.h"
 #include "terminal.h"
+#include "transcript.h"
 
 namespace {
 
-bool Terminal() { return display::UseTerminal(); }
+struct ConioState {
+  bool hurried;  // a key dropped the pauses
+};
+
+ConioState state;
+
+bool Terminal() { return output::Console() == output::Target::kDrawn; }
 
 textscreen::Screen& S() { return display::Model(); }
 
@@ -45,11 +52,20 @@ void textbackground(int colour) {
 
 void cputn(const char* s, int n) {
   if (n <= 0) return;
-  if (Terminal()) {
-    display::Put(s, static_cast<std::size_t>(n));
-    display::Changed();
-  } else {
-    console_out::WriteGlyphs(s, static_cast<std::size_t>(n));
+  auto size = static_cast<std::size_t>(n);
+  switch (output::Console()) {
+    case output::Target::kDrawn:
+      display::Put(s, size);
+      display::Changed();
+      break;
+    case output::Target::kGlyphs:
+      transcript::ShowConsole(s, size);
+      break;
+    case output::Target::kPlain:
+      transcript::Write(s, size);
+      break;
+    default:
+      break;
   }
 }
 
@@ -67,12 +83,11 @@ int getch() {
 }
 
 void delay(unsigned ms) {
-  static bool hurried = false;  // a key dropped the pauses
   if (!Terminal()) return;
   display::Present();
-  if (hurried) return;
+  if (state.hurried) return;
   if (terminal::Pause(static_cast<int>(ms))) {
-    hurried = true;
+    state.hurried = true;
     display::Hint(nullptr);
   }
 }

@@ -1,15 +1,13 @@
-// Who shows the direct console: the terminal, or a plain transcript.
+// The screen model drawn on a terminal. Whether a run draws at all is the
+// output module's choice; the terminal itself (modes, signals, keys)
+// belongs to the terminal module.
 //
-// The choice is made once, at the first direct-console operation: the
-// terminal when standard output is a terminal that terminfo can drive (TERM
-// set, known, not "dumb", with cursor addressing), the transcript
-// otherwise. On the terminal the screen model is shown on the alternate
-// screen, only changed cells are sent, at most about 60 frames a second and
-// at every wait; on a terminal smaller than 80 x 25 through a viewport that
-// follows the cursor. The terminal itself (modes, signals, keys) belongs to
-// the terminal module. At a normal end a last screen that holds text stays
-// in the shell's screen as plain text; without an alternate screen it
-// stays where it is, once.
+// The model is shown on the alternate screen; a frame sends only the cells
+// that changed, and goes out when one is due (a frame period after the
+// last) or at every wait. On a terminal smaller than 80 x 25 it is seen through a
+// viewport that follows the cursor (viewport.h). At a normal end a last
+// screen that holds text stays in the shell's screen as plain text;
+// without an alternate screen it stays where it is, once.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +16,11 @@
 
 namespace display {
 
-// Decides on the first call; true when the terminal shows the model.
-bool UseTerminal();
-// True while the terminal shows the model.
-bool Active();
+// Takes the terminal over when standard output is one that terminfo can
+// drive (TERM set, known, not "dumb", with cursor addressing); false
+// leaves it untouched.
+bool Start();
+
 // The model, with any output held back by Put written into it.
 textscreen::Screen& Model();
 
@@ -32,7 +31,8 @@ void Put(const char* text, std::size_t n);
 
 // The model changed: sends a frame when one is due.
 void Changed();
-// Brings the terminal up to date now.
+// Brings the terminal up to date now; after a resize or a continue it is
+// drawn whole.
 void Present();
 
 // A hint on the bottom row, shown over the model's cells there while the
@@ -40,17 +40,10 @@ void Present();
 // away. The last screen left at the end never holds it.
 void Hint(const char* text);
 
-// One key press, without echo; a key that sends several bytes is one
-// press. Returns its code page 866 byte (0 for a key that has none, 27 for
-// an escape sequence), or -1 at the end of input.
-int ReadKey();
-// A line typed at the terminal, echoed at the cursor; Enter ends it and
-// is stored as "\n". Returns the bytes stored, 0 at the end of input.
-int ReadLine(char* buf, int cap);
-
 // Gives the terminal back as it was, then writes the last screen's text
 // rows; without an alternate screen the last screen stays in place and the
-// cursor goes below its text instead. Safe to call more than once.
-void End();
+// cursor goes below its text instead. True when the terminal's cursor is
+// left at the start of an empty line. Safe to call more than once.
+bool End();
 
 }  // namespace display

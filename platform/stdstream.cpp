@@ -4,12 +4,13 @@
 #include <cstdarg>
 #include <unistd.h>
 
-#include "console_out.h"
 #include "decimal.h"
 #include "display.h"
 #include "format.h"
+#include "output.h"
 #include "screen.h"
 #include "terminal.h"
+#include "transcript.h"
 
 namespace dos {
 
@@ -17,61 +18,113 @@ namespace {
 
 // Standard input, read through our own buffer so that what is buffered can
 // be discarded and a number's first characters given back.
-unsigned char inbuf[4096];
-int inpos = 0, inlen = 0;
-int unread[2];
-int nunread = 0;
-bool ended = false;
-// Set by a discard at a terminal: a key wait that follows also drops the
-// keys typed ahead, a line read does not.
-bool drop_typed_ahead = false;
+struct InputState {
+  unsigned char buf[4096];
+  int pos, len;
+  int unread[2];
+  int nunread;
+  bool ended;
+  // Set by a discard at a terminal: a key wait that follows also drops the
+  // keys typed ahead, a line read does not.
+  bool drop_typed_ahead;
+};
+
+InputState in;
 
 bool StdinIsTerminal() { return terminal::InputIsTerminal(); }
 
+// One key press at the terminal while the screen is drawn: the screen is
+// brought up to date first, and drawn again whole after a resize or a
+// continue. The hint on the bottom row goes at the wait.
+int ScreenKey() {
+  display::Hint(nullptr);
+  for (;;) {
+    display::Present();
+    int key = terminal::ReadKey();
+    if (key != terminal::kRedraw) return key < 0 ? -1 : key;
+  }
+}
+
+// A line typed at the terminal while the screen is drawn, echoed into the
+// model at the cursor; Enter ends it and is stored as "\n". Returns the
+// bytes stored, 0 at the end of input.
+int ScreenLine(char* buf, int cap) {
+  if (cap < 2) return 0;
+  int n = 0;
+  for (;;) {
+    int key = ScreenKey();
+    if (key < 0) return n;
+    textscreen::Screen& model = display::Model();
+    if (key == '\n' || key == '\r') {
+      buf[n++] = '\n';
+      textscreen::PutStream(model, "\n", 1);
+      return n;
+    }
+    if (key == 127 || key == 8) {
+      if (n > 0) {
+        --n;
+        textscreen::PutStream(model, "\b \b", 3);
+      }
+    } else if ((key >= 0x20 || key == 0) && n < cap - 1) {
+      char c = static_cast<char>(key == 0 ? '?' : key);  // 0: a character code page 866 lacks
+      buf[n++] = c;
+      textscreen::PutStream(model, &c, 1);
+    }
+  }
+}
+
 bool Fill() {
-  if (ended) return false;
-  drop_typed_ahead = false;
-  console_out::Flush();  // the prompt is on the screen before the wait
-  display::Present();
+  if (in.ended) return false;
+  in.drop_typed_ahead = false;
+  transcript::Flush();  // the prompt is on the screen before the wait
   ssize_t n;
-  if (display::Active() && StdinIsTerminal()) {
-    n = display::ReadLine(reinterpret_cast<char*>(inbuf), sizeof inbuf);
+  if (output::Drawn()) display::Present();
+  if (output::Drawn() && StdinIsTerminal()) {
+    n = ScreenLine(reinterpret_cast<char*>(in.buf), sizeof in.buf);
   } else {
-    do n = ::read(0, inbuf, sizeof inbuf);
+    do n = ::read(0, in.buf, sizeof in.buf);
     while (n < 0 && errno == EINTR);
     // A line typed at the terminal is echoed there, its Enter too.
-    if (n > 0 && inbuf[n - 1] == '\n' && StdinIsTerminal()) console_out::AtLineStart();
+    if (n > 0 && in.buf[n - 1] == '\n' && StdinIsTerminal()) transcript::AtLineStart();
   }
   if (n <= 0) {
-    ended = true;
+    in.ended = true;
     return false;
   }
-  inpos = 0;
-  inlen = static_cast<int>(n);
+  in.pos = 0;
+  in.len = static_cast<int>(n);
   return true;
 }
 
 int Get() {
-  if (nunread > 0) return unread[--nunread];
-  if (inpos == inlen && !Fill()) return EOF;
-  return inbuf[inpos++];
+  if (in.nunread > 0) return in.unread[--in.nunread];
+  if (in.pos == in.len && !Fill()) return EOF;
+  return in.buf[in.pos++];
 }
 
 struct StdinSource {
   int Get() { return dos::Get(); }
   void Unget(int c) {
-    if (c != EOF && nunread < 2) unread[nunread++] = c;
+    if (c != EOF && in.nunread < 2) in.unread[in.nunread++] = c;
   }
 };
 
 }  // namespace
 
 void fwrite_stdout(const char* s, std::size_t n) {
-  if (display::Active()) {
-    textscreen::PutStream(display::Model(), s, n);
-    display::Changed();
-  } else {
-    console_out::Write(s, n);
+  switch (output::Stream()) {
+    case output::Target::kDrawn:
+      textscreen::PutStream(display::Model(), s, n);
+      display::Changed();
+      break;
+    case output::Target::kGlyphs:
+      transcript::Show(s, n);
+      break;
+    case output::Target::kPlain:
+      transcript::Write(s, n);
+      break;
+    default:
+      break;
   }
 }
 
@@ -89,34 +142,34 @@ int printf(const char* fmt, ...) {
 }
 
 int scanint(std::int32_t* value) {
-  StdinSource in;
-  return decimal::Scan(in, value);
+  StdinSource source;
+  return decimal::Scan(source, value);
 }
 
 int getchar() { return Get(); }
 
 void fflush_stdin() {
   if (!StdinIsTerminal()) return;
-  inpos = inlen = 0;
-  nunread = 0;
-  drop_typed_ahead = true;
+  in.pos = in.len = 0;
+  in.nunread = 0;
+  in.drop_typed_ahead = true;
 }
 
-int waitchar() { return console_out::IsTerminal() ? Get() : EOF; }
+int waitchar() { return output::AtTerminal() ? Get() : EOF; }
 
 int getkey() {
-  console_out::Flush();
-  if (!console_out::IsTerminal()) return -1;
-  if (nunread > 0 || inpos < inlen) return Get();
-  if (ended) return -1;
-  if (drop_typed_ahead) {
-    drop_typed_ahead = false;
+  transcript::Flush();
+  if (!output::AtTerminal()) return -1;
+  if (in.nunread > 0 || in.pos < in.len) return Get();
+  if (in.ended) return -1;
+  if (in.drop_typed_ahead) {
+    in.drop_typed_ahead = false;
     terminal::DiscardKeys();
   }
-  if (display::Active() || StdinIsTerminal()) {
-    int key = display::Active() ? display::ReadKey() : terminal::ReadKey();
+  if (output::Drawn() || StdinIsTerminal()) {
+    int key = output::Drawn() ? ScreenKey() : terminal::ReadKey();
     if (key < 0) {
-      ended = true;
+      in.ended = true;
       return -1;
     }
     return key;

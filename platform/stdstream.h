@@ -1,8 +1,9 @@
 // The standard streams as the programs knew them.
 //
-// Output: bytes unchanged into a file or a pipe; at a terminal shown as
-// code page 866 glyphs (console_out); while the direct console holds the
-// terminal, into the screen model at the shared cursor.
+// Output: where the output module says (output.h): bytes unchanged into a
+// file or a pipe; at a terminal shown as code page 866 glyphs (transcript);
+// while the direct console's screen is drawn, into the screen model at the
+// shared cursor.
 //
 // Input: "%d" numbers, single characters and key presses from standard
 // input; at the end of input every read returns at once, and so does every

@@ -1,0 +1,55 @@
+#include "output.h"
+
+#include <unistd.h>
+
+#include "display.h"
+#include "process.h"
+#include "transcript.h"
+
+namespace output {
+
+namespace detail {
+
+OutputState state{Target::kUndecided, false, -1, false};
+
+namespace {
+
+// The screen given back at the end; the transcript learns where the
+// terminal's cursor was left.
+void EndScreen() {
+  state.drawn = false;
+  if (display::End()) transcript::AtLineStart();
+}
+
+}  // namespace
+
+// Out of line: it runs once, and the check inlined in every console call
+// stays small.
+[[gnu::noinline]] Target ChooseConsole() {
+  process::AtExit(process::Stage::kDisplay, EndScreen);
+  transcript::Flush();  // what standard output holds comes before the screen
+  if (state.quiet) state.console = Target::kQuiet;
+  else if (!AtTerminal()) state.console = Target::kPlain;
+  else state.console = display::Start() ? Target::kDrawn : Target::kGlyphs;
+  state.drawn = state.console == Target::kDrawn;
+  return state.console;
+}
+
+}  // namespace detail
+
+using detail::state;
+
+void Quiet() { state.quiet = true; }
+
+bool AtTerminal() {
+  if (state.at_terminal < 0) state.at_terminal = ::isatty(1) ? 1 : 0;
+  return state.at_terminal == 1 && !state.quiet;
+}
+
+Target Stream() {
+  if (Drawn()) return Target::kDrawn;
+  if (state.quiet) return Target::kQuiet;
+  return AtTerminal() ? Target::kGlyphs : Target::kPlain;
+}
+
+}  // namespace output

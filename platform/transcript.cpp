@@ -1,0 +1,163 @@
+#include "transcript.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "process.h"
+#include "terminal.h"
+
+namespace transcript {
+
+namespace {
+
+// Output waiting for one write: a transcript goes out in blocks of this size.
+constexpr std::size_t kPendingBytes = 1 << 16;
+
+struct TranscriptState {
+  char buf[kPendingBytes];
+  std::size_t used;
+  // At a terminal: the cursor stands in a line that holds text, and a
+  // carriage return of the direct console was the last byte on such a
+  // line (a line feed that follows ends the line; anything else starts a
+  // new one).
+  bool mid_line;
+  bool open_return;
+  bool closed;             // the reader went away: the rest is dropped
+  const char* result_of;   // the program whose result this output is
+  bool exiting;            // the exit path is flushing
+  bool started;            // the flush at exit is in place
+};
+
+TranscriptState state;
+
+// The result is lost: say why (unless its reader left) and end the run.
+[[noreturn]] void Lost(int err) {
+  if (err != EPIPE) {
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "%s: standard output: %s\n", state.result_of, std::strerror(err));
+    if (n > static_cast<int>(sizeof line) - 1) n = sizeof line - 1;
+    while (n > 0 && ::write(2, line, static_cast<std::size_t>(n)) < 0 && errno == EINTR) {
+    }
+  }
+  if (state.exiting) ::_exit(kOutputLost);  // the other exit steps have run
+  process::Exit(kOutputLost);
+}
+
+void Drain() {
+  std::size_t done = 0;
+  while (done < state.used && !state.closed) {
+    ssize_t n = ::write(1, state.buf + done, state.used - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // a closed pipe or a full disk: nothing more to show
+      int err = n < 0 ? errno : EIO;
+      state.closed = true;
+      state.used = 0;
+      if (state.result_of != nullptr) Lost(err);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  state.used = 0;
+}
+
+void Append(const char* s, std::size_t n) {
+  if (state.closed) return;
+  if (n > kPendingBytes - state.used) Drain();
+  while (n >= kPendingBytes) {  // larger than the whole buffer: write it through
+    std::memcpy(state.buf, s, kPendingBytes);
+    state.used = kPendingBytes;
+    Drain();
+    s += kPendingBytes;
+    n -= kPendingBytes;
+  }
+  std::memcpy(state.buf + state.used, s, n);
+  state.used += n;
+}
+
+void Glyphs(const char* s, std::size_t n, bool direct_console);
+
+// At a terminal whose cursor stands inside a line of the run's text: one
+// line end, so that what comes next (the shell's prompt, a line on
+// standard error) starts a line of its own.
+void FlushAtExit() {
+  state.exiting = true;
+  if (!state.closed && (state.mid_line || state.open_return)) Glyphs("\n", 1, false);
+  Drain();
+}
+
+void Start() {
+  if (state.started) return;
+  state.started = true;
+  process::AtExit(process::Stage::kOutput, FlushAtExit);
+  // A reader that stops early (| head) must not kill the run by a signal:
+  // a transcript is only shown, the result file is still to be written;
+  // where the output is the result, Drain ends the run with its status.
+  // So does a write into a file past the file size limit (EFBIG).
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Each byte as its glyph in the locale's charset, except the control bytes
+// that keep their meaning. The direct console's text is here only where
+// the terminal cannot be driven, and there a carriage return that no line
+// feed follows starts a new line, so that no line is written over another.
+void Glyphs(const char* s, std::size_t n, bool direct_console) {
+  char glyph[terminal::kMaxGlyphBytes];
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (state.open_return) {
+      state.open_return = false;
+      if (c != '\n') {
+        if (state.used == kPendingBytes) Drain();
+        state.buf[state.used++] = '\n';
+        state.mid_line = false;
+      }
+    }
+    if (c == '\n') {
+      state.mid_line = false;
+    } else if (c == '\r') {
+      state.open_return = direct_console && state.mid_line;
+    } else if (c != '\b') {
+      state.mid_line = true;
+    }
+    bool kept = c == '\n' || c == '\r' || (!direct_console && (c == '\t' || c == '\b'));
+    if (kept || (c >= 0x20 && c < 0x7F)) {
+      if (state.used == kPendingBytes) Drain();
+      state.buf[state.used++] = static_cast<char>(c);
+    } else {
+      Append(glyph, terminal::Glyph(c, glyph));
+    }
+  }
+  Drain();
+}
+
+}  // namespace
+
+void OutputIsResult(const char* program) { state.result_of = program; }
+
+void Write(const char* s, std::size_t n) {
+  Start();
+  Append(s, n);
+}
+
+void Show(const char* s, std::size_t n) {
+  Start();
+  Glyphs(s, n, false);
+}
+
+void ShowConsole(const char* s, std::size_t n) {
+  Start();
+  Glyphs(s, n, true);
+}
+
+void AtLineStart() {
+  state.mid_line = false;
+  state.open_return = false;
+}
+
+void Flush() { Drain(); }
+
+}  // namespace transcript
