@@ -1,10 +1,13 @@
 // The direct console: output into the active window of the 80 x 25 text
 // screen, key presses and a pause.
 //
-// At a terminal the screen model is shown there (display). Otherwise the
-// output is a plain transcript: the bytes cprintf formats go to standard
-// output unchanged, in order with standard-output text; window, gotoxy,
-// the colours, clrscr and keyhint produce nothing, and delay does not wait.
+// Where it goes is the output module's choice, made at the first call
+// (output.h). On a drawn terminal the screen model is shown there
+// (display). Otherwise the output is a transcript: the bytes cprintf
+// formats go to standard output, in order with standard-output text
+// (unchanged into a file or a pipe, as glyphs at a terminal the display
+// cannot drive); window, gotoxy, the colours, clrscr and keyhint produce
+// nothing, and delay does not wait.
 #pragma once
 
 enum Colours {
