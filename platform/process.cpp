@@ -31,26 +31,30 @@ constexpr int kFatal[] = {
 #endif
 };
 
-void (*exit_steps[kStages][kMaxSteps])();
-int exit_count[kStages];
-void (*signal_steps[kMaxSteps])();
-volatile sig_atomic_t signal_count = 0;
-bool ignored[NSIG];
-bool dispositions_read = false;
+struct ProcessState {
+  void (*exit_steps[kStages][kMaxSteps])();
+  int exit_count[kStages];
+  bool exit_registered;  // RunExitSteps is in atexit's list
+  void (*signal_steps[kMaxSteps])();
+  volatile sig_atomic_t signal_count;
+  bool ignored[NSIG];  // the signals ignored at start
+  bool dispositions_read;
+  const char* last_word;  // the line SayAtExit left
+};
+
+ProcessState state;
 
 void ReadDispositions() {
-  if (dispositions_read) return;
-  dispositions_read = true;
+  if (state.dispositions_read) return;
+  state.dispositions_read = true;
   for (int sig = 1; sig < NSIG; ++sig) {
     struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0) ignored[sig] = old.sa_handler == SIG_IGN;
+    if (sigaction(sig, nullptr, &old) == 0) state.ignored[sig] = old.sa_handler == SIG_IGN;
   }
 }
 
 // Read before main, before any module can have changed them.
 const bool read_at_start = (ReadDispositions(), true);
-
-const char* last_word = nullptr;  // the line SayAtExit left
 
 // One write, so that the line stays whole among other writers.
 void Say(const char* line) {
@@ -62,21 +66,20 @@ void Say(const char* line) {
 
 void RunExitSteps() {
   for (int stage = 0; stage < kStages; ++stage)
-    for (int i = 0; i < exit_count[stage]; ++i) exit_steps[stage][i]();
-  if (last_word != nullptr) Say(last_word);
+    for (int i = 0; i < state.exit_count[stage]; ++i) state.exit_steps[stage][i]();
+  if (state.last_word != nullptr) Say(state.last_word);
 }
 
 void RegisterExitSteps() {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
+  if (!state.exit_registered) {
+    state.exit_registered = true;
     std::atexit(RunExitSteps);
   }
 }
 
 // The AtSignal steps, the last registered first.
 void RunSignalSteps() {
-  for (int i = signal_count - 1; i >= 0; --i) signal_steps[i]();
+  for (int i = state.signal_count - 1; i >= 0; --i) state.signal_steps[i]();
 }
 
 // Every other catchable signal is blocked while the steps run, and this
@@ -99,7 +102,7 @@ void OnFatalSignal(int sig) {
 void Install(int sig) {
   struct sigaction old {};
   // Ignored at start, or since by a module (SIGPIPE, SIGXFSZ): it stays so.
-  if (ignored[sig] || sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  if (state.ignored[sig] || sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;
   sigfillset(&sa.sa_mask);
@@ -117,29 +120,29 @@ void InstallHandlers() {
 void AtExit(Stage stage, void (*step)()) {
   RegisterExitSteps();
   int s = static_cast<int>(stage);
-  for (int i = 0; i < exit_count[s]; ++i)
-    if (exit_steps[s][i] == step) return;
-  if (exit_count[s] < kMaxSteps) exit_steps[s][exit_count[s]++] = step;
+  for (int i = 0; i < state.exit_count[s]; ++i)
+    if (state.exit_steps[s][i] == step) return;
+  if (state.exit_count[s] < kMaxSteps) state.exit_steps[s][state.exit_count[s]++] = step;
 }
 
 void AtSignal(void (*step)()) {
-  for (int i = 0; i < signal_count; ++i)
-    if (signal_steps[i] == step) return;
-  if (signal_count == 0) InstallHandlers();
-  if (signal_count < kMaxSteps) {
-    signal_steps[signal_count] = step;
-    signal_count = signal_count + 1;
+  for (int i = 0; i < state.signal_count; ++i)
+    if (state.signal_steps[i] == step) return;
+  if (state.signal_count == 0) InstallHandlers();
+  if (state.signal_count < kMaxSteps) {
+    state.signal_steps[state.signal_count] = step;
+    state.signal_count = state.signal_count + 1;
   }
 }
 
 bool IgnoredAtStart(int sig) {
   ReadDispositions();
-  return sig > 0 && sig < NSIG && ignored[sig];
+  return sig > 0 && sig < NSIG && state.ignored[sig];
 }
 
 void SayAtExit(const char* line) {
   RegisterExitSteps();
-  last_word = line;
+  state.last_word = line;
 }
 
 void Exit(int status) { std::exit(status); }

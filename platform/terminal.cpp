@@ -24,11 +24,35 @@ namespace {
 constexpr int kKeyGapMs = 25;  // the bytes of one key arrive together
 constexpr int kTimeout = -2;
 
+struct TerminalState {
+  // The character set, read once.
+  bool charset_read = false;
+  bool utf8 = true;
+  char glyph_bytes[256][kMaxGlyphBytes] = {};
+  std::uint8_t glyph_len[256] = {};
+  // What is known of the terminals, asked once: -1 until then.
+  int input_tty = -1;  // standard input is a terminal
+  int ready = -1;      // a terminal's modes can be changed, handlers installed
+  // The modes, and what the signal handlers share with the rest.
+  int mode_fd = -1;  // the terminal whose modes are changed
+  termios saved{};
+  termios keys{};
+  volatile sig_atomic_t key_mode = 0;  // the modes are changed now
+  volatile sig_atomic_t held = 0;      // the takeover screen holds the terminal
+  volatile sig_atomic_t shown = 0;     // its screen is on the terminal
+  volatile sig_atomic_t redraw = 0;    // 1 repaint, 2 enter the screen again and repaint
+  volatile sig_atomic_t sending = 0;   // a Send is under way: a sequence may be cut short
+  char leave[512] = {};
+  std::size_t leave_len = 0;
+  // Keys.
+  int wake[2] = {-1, -1};     // a signal wakes a key read through this pipe
+  int pending = -1;           // a byte read ahead that belongs to the next key
+  bool drop_at_read = false;  // keys typed while Pause watched are not input
+};
+
+TerminalState state;
+
 // --- Character set ---
-bool charset_read = false;
-bool utf8 = true;
-char glyph_bytes[256][kMaxGlyphBytes];
-std::uint8_t glyph_len[256];
 
 bool IsCLocale() {
   const char* name = std::setlocale(LC_CTYPE, nullptr);
@@ -36,15 +60,15 @@ bool IsCLocale() {
 }
 
 void ReadCharset() {
-  if (charset_read) return;
-  charset_read = true;
+  if (state.charset_read) return;
+  state.charset_read = true;
   std::setlocale(LC_ALL, "");
   // A C or POSIX locale names no charset; such terminals are nearly always UTF-8.
-  utf8 = IsCLocale() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  state.utf8 = IsCLocale() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   for (int b = 0; b < 256; ++b) {
-    char* out = glyph_bytes[b];
-    if (utf8) {
-      glyph_len[b] = static_cast<std::uint8_t>(cp866::GlyphUtf8(static_cast<std::uint8_t>(b), out));
+    char* out = state.glyph_bytes[b];
+    if (state.utf8) {
+      state.glyph_len[b] = static_cast<std::uint8_t>(cp866::GlyphUtf8(static_cast<std::uint8_t>(b), out));
       continue;
     }
     char mb[MB_LEN_MAX];
@@ -52,62 +76,49 @@ void ReadCharset() {
     std::size_t n = std::wcrtomb(mb, static_cast<wchar_t>(cp866::kGlyph[b]), &st);
     if (n == static_cast<std::size_t>(-1) || n == 0 || n > kMaxGlyphBytes) {
       out[0] = '?';
-      glyph_len[b] = 1;
+      state.glyph_len[b] = 1;
     } else {
       std::memcpy(out, mb, n);
-      glyph_len[b] = static_cast<std::uint8_t>(n);
+      state.glyph_len[b] = static_cast<std::uint8_t>(n);
     }
   }
 }
 
 // --- Modes and signals ---
-int mode_fd = -1;  // the terminal whose modes are changed
-termios saved{};
-termios keys{};
-volatile sig_atomic_t key_mode = 0;  // the modes are changed now
-volatile sig_atomic_t held = 0;      // the takeover screen holds the terminal
-volatile sig_atomic_t shown = 0;     // its screen is on the terminal
-volatile sig_atomic_t redraw = 0;    // 1 repaint, 2 enter the screen again and repaint
-volatile sig_atomic_t sending = 0;   // a Send is under way: a sequence may be cut short
-char leave[512];
-std::size_t leave_len = 0;
-int wake[2] = {-1, -1};  // a signal wakes a key read through this pipe
-int pending = -1;        // a byte read ahead that belongs to the next key
-bool drop_at_read = false;  // keys typed while Pause watched are not input
 
 void Wake() {
-  if (wake[1] < 0) return;
+  if (state.wake[1] < 0) return;
   char c = 0;
-  ssize_t ignored = ::write(wake[1], &c, 1);
+  ssize_t ignored = ::write(state.wake[1], &c, 1);
   (void)ignored;
 }
 
 // Async-signal-safe: the screen left, the modes as they were.
 void GiveBack() {
-  if (shown) {
-    shown = 0;
-    if (sending) {
+  if (state.shown) {
+    state.shown = 0;
+    if (state.sending) {
       const char cancel = 0x18;  // CAN: ends an escape sequence cut short
       ssize_t ignored = ::write(1, &cancel, 1);
       (void)ignored;
     }
-    ssize_t ignored = ::write(1, leave, leave_len);
+    ssize_t ignored = ::write(1, state.leave, state.leave_len);
     (void)ignored;
   }
-  if (key_mode) {
-    ::tcsetattr(mode_fd, TCSANOW, &saved);
-    key_mode = 0;
+  if (state.key_mode) {
+    ::tcsetattr(state.mode_fd, TCSANOW, &state.saved);
+    state.key_mode = 0;
   }
 }
 
 void TakeAgain(bool keys_were_on) {
-  if (keys_were_on && !key_mode) {
-    key_mode = 1;
-    ::tcsetattr(mode_fd, TCSANOW, &keys);
+  if (keys_were_on && !state.key_mode) {
+    state.key_mode = 1;
+    ::tcsetattr(state.mode_fd, TCSANOW, &state.keys);
   }
-  if (held) {
-    if (!shown) redraw = 2;
-    if (redraw == 0) redraw = 1;
+  if (state.held) {
+    if (!state.shown) state.redraw = 2;
+    if (state.redraw == 0) state.redraw = 1;
     Wake();
   }
 }
@@ -116,7 +127,7 @@ void InstallSuspend();
 
 void OnStop(int) {
   int e = errno;
-  bool keys_were_on = key_mode != 0;
+  bool keys_were_on = state.key_mode != 0;
   GiveBack();
   std::signal(SIGTSTP, SIG_DFL);
   sigset_t set;
@@ -134,14 +145,14 @@ void OnStop(int) {
 // have set its own modes meanwhile.
 void OnContinue(int) {
   int e = errno;
-  if (key_mode) ::tcsetattr(mode_fd, TCSANOW, &keys);
+  if (state.key_mode) ::tcsetattr(state.mode_fd, TCSANOW, &state.keys);
   TakeAgain(false);
   errno = e;
 }
 
 void OnResize(int) {
   int e = errno;
-  if (held && redraw == 0) redraw = 1;
+  if (state.held && state.redraw == 0) state.redraw = 1;
   Wake();
   errno = e;
 }
@@ -161,11 +172,10 @@ void InstallSuspend() { Install(SIGTSTP, OnStop); }
 
 // Once, before the modes are first changed.
 bool Prepare() {
-  static int ready = -1;
-  if (ready >= 0) return ready == 1;
-  mode_fd = InputIsTerminal() ? 0 : ::isatty(1) ? 1 : -1;
-  ready = mode_fd >= 0 ? 1 : 0;
-  if (ready == 0) return false;
+  if (state.ready >= 0) return state.ready == 1;
+  state.mode_fd = InputIsTerminal() ? 0 : ::isatty(1) ? 1 : -1;
+  state.ready = state.mode_fd >= 0 ? 1 : 0;
+  if (state.ready == 0) return false;
   ReadCharset();
   process::AtSignal(GiveBack);
   InstallSuspend();
@@ -174,41 +184,41 @@ bool Prepare() {
 }
 
 void KeysOn() {
-  if (::tcgetattr(mode_fd, &saved) != 0) return;
-  keys = saved;
-  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  key_mode = 1;  // before the change, so that a signal meanwhile restores
-  ::tcsetattr(mode_fd, TCSANOW, &keys);
+  if (::tcgetattr(state.mode_fd, &state.saved) != 0) return;
+  state.keys = state.saved;
+  state.keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  state.keys.c_cc[VMIN] = 1;
+  state.keys.c_cc[VTIME] = 0;
+  state.key_mode = 1;  // before the change, so that a signal meanwhile restores
+  ::tcsetattr(state.mode_fd, TCSANOW, &state.keys);
 }
 
 void KeysOff() {
-  if (!key_mode) return;
-  ::tcsetattr(mode_fd, TCSANOW, &saved);
-  key_mode = 0;
+  if (!state.key_mode) return;
+  ::tcsetattr(state.mode_fd, TCSANOW, &state.saved);
+  state.key_mode = 0;
 }
 
 // --- Reading ---
 // One byte of standard input: within timeout_ms (-1: no limit), kTimeout,
 // kEnd, or kRedraw when a signal asked the display to redraw.
 int ReadByte(int timeout_ms) {
-  if (pending >= 0) {
-    int c = pending;
-    pending = -1;
+  if (state.pending >= 0) {
+    int c = state.pending;
+    state.pending = -1;
     return c;
   }
   for (;;) {
-    pollfd p[2] = {{0, POLLIN, 0}, {wake[0], POLLIN, 0}};
-    int r = ::poll(p, wake[0] >= 0 ? 2 : 1, timeout_ms);
+    pollfd p[2] = {{0, POLLIN, 0}, {state.wake[0], POLLIN, 0}};
+    int r = ::poll(p, state.wake[0] >= 0 ? 2 : 1, timeout_ms);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return kEnd;
     if (r == 0) return kTimeout;
-    if (wake[0] >= 0 && (p[1].revents & POLLIN)) {
+    if (state.wake[0] >= 0 && (p[1].revents & POLLIN)) {
       char drain[16];
-      while (::read(wake[0], drain, sizeof drain) > 0) {
+      while (::read(state.wake[0], drain, sizeof drain) > 0) {
       }
-      if (held && redraw != 0) return kRedraw;
+      if (state.held && state.redraw != 0) return kRedraw;
       continue;
     }
     unsigned char c;
@@ -229,7 +239,7 @@ int Utf8Key(int first) {
     int c = ReadByte(kKeyGapMs);
     if (c < 0) break;
     if ((c & 0xC0) != 0x80) {
-      pending = c;
+      state.pending = c;
       break;
     }
     s[n++] = static_cast<char>(c);
@@ -252,7 +262,7 @@ void TakeEscapeRest() {
     }
   } else if (c == 'O') {
     ReadByte(kKeyGapMs);
-  } else if (c >= 0xC0 && utf8) {
+  } else if (c >= 0xC0 && state.utf8) {
     Utf8Key(c);
   }
 }
@@ -275,41 +285,40 @@ int Key() {
     return 0x1B;
   }
   if (c < 0x80) return c;
-  return utf8 ? Utf8Key(c) : EightBitKey(c);
+  return state.utf8 ? Utf8Key(c) : EightBitKey(c);
 }
 
 }  // namespace
 
 bool InputIsTerminal() {
-  static int tty = -1;
-  if (tty < 0) tty = ::isatty(0) ? 1 : 0;
-  return tty == 1;
+  if (state.input_tty < 0) state.input_tty = ::isatty(0) ? 1 : 0;
+  return state.input_tty == 1;
 }
 
 std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]) {
   ReadCharset();
-  std::memcpy(out, glyph_bytes[b], kMaxGlyphBytes);
-  return glyph_len[b];
+  std::memcpy(out, state.glyph_bytes[b], kMaxGlyphBytes);
+  return state.glyph_len[b];
 }
 
 bool Hold(const char* seq, std::size_t len) {
-  if (held || !Prepare()) return held != 0;
-  if (len > sizeof leave) len = sizeof leave;
-  std::memcpy(leave, seq, len);
-  leave_len = len;
-  if (wake[0] < 0 && ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
+  if (state.held || !Prepare()) return state.held != 0;
+  if (len > sizeof state.leave) len = sizeof state.leave;
+  std::memcpy(state.leave, seq, len);
+  state.leave_len = len;
+  if (state.wake[0] < 0 && ::pipe2(state.wake, O_CLOEXEC | O_NONBLOCK) != 0) state.wake[0] = state.wake[1] = -1;
   Install(SIGWINCH, OnResize);
   KeysOn();
-  held = 1;
-  shown = 1;
+  state.held = 1;
+  state.shown = 1;
   return true;
 }
 
 void Release() {
-  if (!held) return;
-  held = 0;
-  shown = 0;
-  redraw = 0;
+  if (!state.held) return;
+  state.held = 0;
+  state.shown = 0;
+  state.redraw = 0;
   KeysOff();
 }
 
@@ -320,8 +329,8 @@ void Send(const char* s, std::size_t n) {
   sigprocmask(SIG_BLOCK, &stop, &before);
   // A frame formed before a suspend belongs to the screen given back: the
   // redraw that the continue asked for replaces it.
-  if (held && !shown) n = 0;
-  sending = 1;
+  if (state.held && !state.shown) n = 0;
+  state.sending = 1;
   while (n > 0) {
     ssize_t w = ::write(1, s, n);
     if (w < 0 && errno == EINTR) continue;
@@ -329,15 +338,15 @@ void Send(const char* s, std::size_t n) {
     s += w;
     n -= static_cast<std::size_t>(w);
   }
-  sending = 0;
+  state.sending = 0;
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool TakeRedraw(bool* reenter) {
-  if (!held || redraw == 0) return false;
-  *reenter = redraw == 2;
-  redraw = 0;
-  if (*reenter) shown = 1;
+  if (!state.held || state.redraw == 0) return false;
+  *reenter = state.redraw == 2;
+  state.redraw = 0;
+  if (*reenter) state.shown = 1;
   return true;
 }
 
@@ -355,11 +364,11 @@ void Size(int* rows, int* cols) {
 
 int ReadKey() {
   ReadCharset();
-  if (drop_at_read) {
-    drop_at_read = false;
+  if (state.drop_at_read) {
+    state.drop_at_read = false;
     DiscardKeys();
   }
-  if (held || !InputIsTerminal() || !Prepare()) return Key();
+  if (state.held || !InputIsTerminal() || !Prepare()) return Key();
   KeysOn();
   int key = Key();
   KeysOff();
@@ -367,7 +376,7 @@ int ReadKey() {
 }
 
 void DiscardKeys() {
-  pending = -1;
+  state.pending = -1;
   if (InputIsTerminal()) ::tcflush(0, TCIFLUSH);
 }
 
@@ -375,9 +384,9 @@ bool Pause(int ms) {
   timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
   while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
-  if (!held || !InputIsTerminal()) return false;
+  if (!state.held || !InputIsTerminal()) return false;
   // A look, not a wait: the pause is the same with or without a key.
-  drop_at_read = true;
+  state.drop_at_read = true;
   pollfd p{0, POLLIN, 0};
   if (::poll(&p, 1, 0) <= 0) return false;
   DiscardKeys();

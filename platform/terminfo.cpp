@@ -19,7 +19,12 @@ struct Routines {
   TERMINAL** cur_term;
 };
 
-Routines lib;
+struct TerminfoState {
+  Routines lib{};   // the library's routines, once it is loaded
+  int loaded = -1;  // -1 until the first load is tried, then whether it worked
+};
+
+TerminfoState state;
 
 template <class T>
 bool Find(void* handle, const char* name, T* routine) {
@@ -29,16 +34,15 @@ bool Find(void* handle, const char* name, T* routine) {
 
 // The library, opened once; false when it or one of its routines is missing.
 bool Load() {
-  static int loaded = -1;
-  if (loaded >= 0) return loaded == 1;
+  if (state.loaded >= 0) return state.loaded == 1;
   void* h = dlopen(TERMINFO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   Routines r{};
   bool found = h != nullptr && Find(h, "setupterm", &r.setupterm) && Find(h, "del_curterm", &r.del_curterm) &&
                Find(h, "tigetstr", &r.tigetstr) && Find(h, "tigetnum", &r.tigetnum) &&
                Find(h, "tigetflag", &r.tigetflag) && Find(h, "tputs", &r.tputs) && Find(h, "tiparm", &r.tiparm) &&
                Find(h, "cur_term", &r.cur_term);
-  if (found) lib = r;
-  loaded = found ? 1 : 0;
+  if (found) state.lib = r;
+  state.loaded = found ? 1 : 0;
   return found;
 }
 
@@ -49,21 +53,21 @@ int setupterm(const char* term, int fd, int* err) {
     if (err != nullptr) *err = -1;
     return ERR;
   }
-  int result = lib.setupterm(term, fd, err);
-  cur_term = *lib.cur_term;
+  int result = state.lib.setupterm(term, fd, err);
+  cur_term = *state.lib.cur_term;
   return result;
 }
 
 int del_curterm(TERMINAL* t) {
-  int result = lib.del_curterm(t);
-  cur_term = *lib.cur_term;
+  int result = state.lib.del_curterm(t);
+  cur_term = *state.lib.cur_term;
   return result;
 }
 
-char* tigetstr(const char* cap) { return lib.tigetstr(cap); }
-int tigetnum(const char* cap) { return lib.tigetnum(cap); }
-int tigetflag(const char* cap) { return lib.tigetflag(cap); }
-int tputs(const char* s, int affcnt, int (*putc)(int)) { return lib.tputs(s, affcnt, putc); }
-Tiparm TiparmRoutine() { return lib.tiparm; }
+char* tigetstr(const char* cap) { return state.lib.tigetstr(cap); }
+int tigetnum(const char* cap) { return state.lib.tigetnum(cap); }
+int tigetflag(const char* cap) { return state.lib.tigetflag(cap); }
+int tputs(const char* s, int affcnt, int (*putc)(int)) { return state.lib.tputs(s, affcnt, putc); }
+Tiparm TiparmRoutine() { return state.lib.tiparm; }
 
 }  // namespace terminfo

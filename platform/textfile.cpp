@@ -29,8 +29,7 @@ constexpr unsigned char kCtrlZ = 0x1A;
 
 }  // namespace
 
-// Every member starts as zero (the table lives in zeroed memory, so a
-// program touches the pages of the files it opens and no others).
+// Every member starts as zero: a slot is set up as a file is opened in it.
 struct FILE {
   int fd;
   int pos;                 // next byte to read / bytes waiting to be written
@@ -53,25 +52,31 @@ struct FILE {
 
 namespace {
 
-FILE files[kMaxOpenFiles];
-// How many slots are open: fcloseall stops after the last one, so that a
-// run touches no page of the slots it never opened (each is some 16 KiB).
-int open_count = 0;
-// Set while files[i].temp names a temporary file of ours: the one thing a
-// fatal signal must undo. Read in a signal handler, so plain flags.
-volatile sig_atomic_t pending[kMaxOpenFiles];
+// The open files. Zeroed memory: only the slots a run opens are ever used.
+struct TextfileState {
+  FILE files[kMaxOpenFiles];
+  // How many slots are open: fcloseall stops after the last one and leaves
+  // the slots never opened alone.
+  int open_count;
+  // Set while files[i].temp names a temporary file of ours: the one thing
+  // a fatal signal must undo. Read in a signal handler, so plain flags.
+  volatile sig_atomic_t pending[kMaxOpenFiles];
+  std::uint64_t stir;  // RandomPart's own randomness, where the system has none yet
+};
+
+TextfileState state;
 
 void CloseAllAtExit() { fcloseall(); }
 
 // The fatal-signal step: every temporary file goes, the older files stay.
 void RemoveTemporaries() {
   for (int i = 0; i < kMaxOpenFiles; ++i)
-    if (pending[i]) ::unlink(files[i].temp);
+    if (state.pending[i]) ::unlink(state.files[i].temp);
 }
 
 void SetPending(const FILE* f, bool on) {
   std::atomic_signal_fence(std::memory_order_seq_cst);  // temp is whole before the flag says so
-  pending[f - files] = on ? 1 : 0;
+  state.pending[f - state.files] = on ? 1 : 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
@@ -204,15 +209,14 @@ bool FollowLinks(const char* name, char* target) {
 // Six letters and digits nobody can foresee, as mkostemp makes them.
 void RandomPart(char out[7]) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::uint64_t stir = 0;
   unsigned char bytes[6];
   if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
     // No randomness to be had yet: the clock, the pid and the tries so far.
     timespec t{};
     ::clock_gettime(CLOCK_REALTIME, &t);
-    stir = stir * 6364136223846793005u + static_cast<std::uint64_t>(t.tv_nsec) +
+    state.stir = state.stir * 6364136223846793005u + static_cast<std::uint64_t>(t.tv_nsec) +
            (static_cast<std::uint64_t>(t.tv_sec) << 30) + (static_cast<std::uint64_t>(::getpid()) << 45);
-    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(stir >> (8 * i + 8));
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(state.stir >> (8 * i + 8));
   }
   for (std::size_t i = 0; i < sizeof bytes; ++i) out[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
   out[6] = '\0';
@@ -361,7 +365,7 @@ FILE* fopen(const char* name, const char* mode) {
   else if (mode[0] == 'w') writing = true;
   else return nullptr;
   FILE* f = nullptr;
-  for (FILE& slot : files)
+  for (FILE& slot : state.files)
     if (!slot.open) {
       f = &slot;
       break;
@@ -375,7 +379,7 @@ FILE* fopen(const char* name, const char* mode) {
   int fd = writing ? OpenForWriting(f, name) : OpenForReading(name);
   if (fd < 0) return nullptr;
   f->open = true;
-  ++open_count;
+  ++state.open_count;
   f->fd = fd;
   f->writing = writing;
   f->binary = std::strchr(mode, 'b') != nullptr;
@@ -393,7 +397,7 @@ int fclose(FILE* f) {
   if (::close(f->fd) != 0) Failed(f, errno);
   if (f->replacing && !Replace(f, !f->error)) Failed(f, errno);
   f->open = false;
-  --open_count;
+  --state.open_count;
   if (!f->error) return 0;
   errno = f->err;
   return EOF;
@@ -401,8 +405,8 @@ int fclose(FILE* f) {
 
 int fcloseall() {
   int result = 0;
-  for (FILE& f : files) {
-    if (open_count == 0) break;
+  for (FILE& f : state.files) {
+    if (state.open_count == 0) break;
     if (f.open && fclose(&f) != 0) result = EOF;
   }
   return result;
