@@ -2,9 +2,13 @@
 // each returned, for the stream tests:
 //   n  scanint      c  getchar      f  fflush_stdin      k  getkey
 //   p  print Cyrillic and control bytes through standard output
+//   d  the same through the direct console
+//   q  quiet from now on
 #include <cstring>
 
+#include "conio.h"
 #include "cp866.h"
+#include "output.h"
 #include "stdstream.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +32,12 @@ int main(int argc, char** argv) {
         break;
       case 'p':
         dos::printf("%s", "\n дом \x1b[2J\x07 ОК\n"_866);
+        break;
+      case 'd':
+        cprintf("%s", "\r\n дом \x1b[2J\x07 ОК\r\n"_866);
+        break;
+      case 'q':
+        output::Quiet();
         break;
     }
   }

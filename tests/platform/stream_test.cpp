@@ -43,6 +43,17 @@ TEST(Streams, AtATerminalCodePage866IsShownAsGlyphs) {
   EXPECT_EQ(t.Text(2, 1, 13), " дом ←[2J• ОК") << t.Dump();
 }
 
+// A quiet run shows nothing, through either way of writing, and its key
+// waits end at once, at a terminal as into a pipe.
+TEST(Streams, AQuietRunShowsNothingAndNeverWaits) {
+  RunResult r = RunProgram("stream_demo", {.args = {"q", "p", "d", "k"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  Terminal t("stream_demo", {.args = {"q", "p", "d", "k"}});
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(t.Dump().find_first_not_of(" \n"), std::string::npos) << t.Dump();
+}
+
 TEST(Streams, AtATerminalDiscardDropsTheRestOfTheLine) {
   Terminal t("stream_demo", {.args = {"n", "f", "n"}});
   ASSERT_TRUE(t.Press("7 3\r", [&] { return t.Row(2).find("[f]") != std::string::npos; }))
