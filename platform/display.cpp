@@ -237,7 +237,7 @@ constexpr int kShortGap = 4;
 
 void DrawCells(int rows, int cols) {
   char glyph[terminal::kMaxGlyphBytes];
-  const textscreen::Cell(&shown)[kRows][kCols] = state.shown;
+  auto& shown = state.shown;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
       const textscreen::Cell& cell = Visible(state.view.left + x + 1, state.view.top + y + 1);
@@ -258,7 +258,7 @@ void DrawCells(int rows, int cols) {
       MoveTo(y, x);
       Pen(cell);
       Emit(glyph, terminal::Glyph(cell.ch, glyph));
-      state.shown[y][x] = cell;
+      shown[y][x] = cell;
       state.at_col = x + 1 < state.term_cols ? x + 1 : -1;
       if (state.at_col < 0) state.at_row = -1;
     }
