@@ -36,10 +36,10 @@ bool exiting = false;             // the exit path is flushing
   process::Exit(kOutputLost);
 }
 
-void Drain() {
+void WriteOut(const char* s, std::size_t size) {
   std::size_t done = 0;
-  while (done < used && !closed) {
-    ssize_t n = ::write(1, buf + done, used - done);
+  while (done < size && !closed) {
+    ssize_t n = ::write(1, s + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {  // a closed pipe or a full disk: nothing more to show
       int err = n < 0 ? errno : EIO;
@@ -50,6 +50,10 @@ void Drain() {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void Drain() {
+  WriteOut(buf, used);
   used = 0;
 }
 
@@ -61,12 +65,9 @@ void FlushAtExit() {
 void Append(const char* s, std::size_t n) {
   if (closed) return;
   if (n > kPendingBytes - used) Drain();
-  while (n >= kPendingBytes) {  // larger than the whole buffer: write it through
-    std::memcpy(buf, s, kPendingBytes);
-    used = kPendingBytes;
-    Drain();
-    s += kPendingBytes;
-    n -= kPendingBytes;
+  if (n >= kPendingBytes) {  // as large as the whole buffer: written as it stands
+    WriteOut(s, n);
+    return;
   }
   std::memcpy(buf + used, s, n);
   used += n;
