@@ -84,8 +84,9 @@ bool IsTerminal() {
 
 namespace {
 
+bool started = false;  // the flush at exit is in place
+
 void Start() {
-  static bool started = false;
   if (started) return;
   started = true;
   process::AtExit(process::Stage::kOutput, FlushAtExit);
@@ -125,7 +126,15 @@ void Put(const char* s, std::size_t n, bool keep_tab_and_backspace) {
 
 void Write(const char* s, std::size_t n) { Put(s, n, true); }
 
-void WriteGlyphs(const char* s, std::size_t n) { Put(s, n, false); }
+void WriteGlyphs(const char* s, std::size_t n) {
+  // A transcript's text that fits the buffer, the usual case, goes straight in.
+  if (started && at_terminal == 0 && !closed && n <= kPendingBytes - used) {
+    std::memcpy(buf + used, s, n);
+    used += n;
+    return;
+  }
+  Put(s, n, false);
+}
 
 void Flush() { Drain(); }
 
