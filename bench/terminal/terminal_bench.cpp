@@ -25,6 +25,13 @@ struct Short {
   int displays;       // the 10 ms pauses on the terminal
 };
 
+// A board's displays: each is a "\r\n" and three rows.
+int Displays(const std::string& transcript) {
+  long crlf = 0;
+  for (std::size_t k = 1; k < transcript.size(); k++) crlf += transcript[k - 1] == '\r' && transcript[k] == '\n';
+  return static_cast<int>(crlf / 3);
+}
+
 bench::Row AgainstPipe(const std::string& dir, const Short& s, int rounds) {
   auto discard = [](const char*, std::size_t) {};
   bench::Row row;
@@ -80,15 +87,22 @@ int main(int argc, char** argv) {
   for (Short s : runs) {
     if (*s.file != '\0') bench::WriteFile(dir + "/" + s.file, s.bytes);
     s.job.want = bench::Status(dir, s.job);
-    if (s.displays < 0) {  // a board: each display is a "\r\n" and three rows
-      std::string t = bench::Transcript(dir, s.job);
-      long crlf = 0;
-      for (std::size_t k = 1; k < t.size(); k++) crlf += t[k - 1] == '\r' && t[k] == '\n';
-      s.displays = static_cast<int>(crlf / 3);
-    }
+    if (s.displays < 0) s.displays = Displays(bench::Transcript(dir, s.job));
     bench::Print(s.name, AgainstPipe(dir, s, rounds));
   }
-  std::printf("\ngoal: 1.3x the pipe\n");
+  // What the terminal itself costs such a run: its transcript written
+  // there by a process that computes nothing, answered at the same
+  // prompts (and, for tiles, its pauses added).
+  std::printf("\non the pseudo-terminal against the floor there, median of %d\n", rounds);
+  bench::PrintHeader("floor");
+  for (Short s : runs) {
+    if (*s.file != '\0') bench::WriteFile(dir + "/" + s.file, s.bytes);
+    s.job.want = bench::Status(dir, s.job);
+    bench::Row row = bench::TerminalAgainstFloor(dir, s.job, rounds);
+    if (s.displays != 0) row.floor += Displays(bench::Transcript(dir, s.job)) * 0.010;
+    bench::Print(s.name, row);
+  }
+  std::printf("\ngoal: 1.3x the pipe (the terminal's own floor shows what of that it allows)\n");
   std::filesystem::remove_all(dir);
   return 0;
 }
