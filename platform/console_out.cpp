@@ -129,8 +129,16 @@ void Write(const char* s, std::size_t n) { Put(s, n, true); }
 void WriteGlyphs(const char* s, std::size_t n) {
   // A transcript's text that fits the buffer, the usual case, goes straight in.
   if (started && at_terminal == 0 && !closed && n <= kPendingBytes - used) {
-    std::memcpy(buf + used, s, n);
+    char* to = buf + used;
     used += n;
+    // A line or a board, most often: two copies of a fixed size that
+    // overlap cover it without a call into the library.
+    if (n >= 16 && n <= 32) {
+      std::memcpy(to, s, 16);
+      std::memcpy(to + n - 16, s + n - 16, 16);
+    } else {
+      std::memcpy(to, s, n);
+    }
     return;
   }
   Put(s, n, false);
