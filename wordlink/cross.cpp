@@ -66,7 +66,12 @@ void Repeat(int passes, std::uint32_t nf1) {
   // and a terminal showing the window after each sees the lines go on.
   std::size_t turn = Turn[passes - 1].end;
   std::size_t copies = kShownBytes / turn;
-  for (std::size_t c = 1; c < copies; c++) std::memcpy(Shown + c * turn, Shown, turn);
+  if (copies > r + 1) copies = static_cast<std::size_t>(r + 1);  // as many as the rest takes
+  for (std::size_t have = turn; have < copies * turn;) {  // doubling what is there
+    std::size_t more = have < copies * turn - have ? have : copies * turn - have;
+    std::memcpy(Shown + have, Shown, more);
+    have += more;
+  }
   std::size_t piece = copies < 2 ? turn : (copies - 1) * turn - turn / 2 - 1;
   std::uint64_t at = 0, left = (r - 1) * turn + Turn[k].end;
   while (left > 0) {
