@@ -203,6 +203,13 @@ void Terminal::Reap(bool block) {
 }
 
 void Terminal::Pump(int ms) {
+  if (!held_.empty()) vterm_input_write(vt_, held_.data(), held_.size());
+  held_.clear();
+  Read(ms, false);
+  vterm_screen_flush_damage(vts_);
+}
+
+void Terminal::Read(int ms, bool hold) {
   long until = NowMs() + ms;
   char buf[65536];
   for (;;) {
@@ -216,7 +223,10 @@ void Terminal::Pump(int ms) {
     if (r > 0) {
       ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
-        vterm_input_write(vt_, buf, static_cast<size_t>(n));
+        if (hold)
+          held_.append(buf, static_cast<std::size_t>(n));
+        else
+          vterm_input_write(vt_, buf, static_cast<size_t>(n));
         bytes_read_ += static_cast<std::size_t>(n);
         output_.append(buf, static_cast<std::size_t>(n));
         continue;
@@ -228,7 +238,6 @@ void Terminal::Pump(int ms) {
     }
     if (NowMs() >= until) break;
   }
-  vterm_screen_flush_damage(vts_);
 }
 
 bool Terminal::WaitFor(const std::function<bool()>& pred, int timeout_ms) {
@@ -238,6 +247,24 @@ bool Terminal::WaitFor(const std::function<bool()>& pred, int timeout_ms) {
     Pump(20);
   }
   return true;
+}
+
+bool Terminal::WaitForExactly(const std::function<bool()>& pred, int timeout_ms) {
+  long until = NowMs() + timeout_ms;
+  for (;;) {
+    std::size_t fed = 0;
+    bool met = pred();
+    while (!met && fed < held_.size()) {
+      vterm_input_write(vt_, &held_[fed++], 1);
+      met = pred();
+    }
+    held_.erase(0, fed);
+    if (met || NowMs() >= until) {
+      vterm_screen_flush_damage(vts_);
+      return met;
+    }
+    Read(20, true);
+  }
 }
 
 TerminalCell Terminal::At(int row, int col) const {
@@ -306,6 +333,12 @@ bool Terminal::BlockedOnRead() const {
   if (number == SYS_poll) return true;
 #endif
   return number == SYS_ppoll;
+}
+
+long Terminal::Reads() const {
+  std::string io = ReadProc(program_, "io");
+  std::size_t at = io.find("syscr:");
+  return at == std::string::npos ? -1 : std::strtol(io.c_str() + at + 6, nullptr, 10);
 }
 
 bool Terminal::Stopped() const { return !exited_ && program_ > 0 && ProcState(program_) == 'T'; }

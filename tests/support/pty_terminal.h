@@ -49,6 +49,11 @@ class Terminal {
   void Pump(int ms);
   // Pumps until pred holds or timeout_ms has passed; returns pred().
   bool WaitFor(const std::function<bool()>& pred, int timeout_ms = 10000);
+  // As WaitFor, but the output goes into the screen a byte at a time and
+  // stops at the first byte after which pred holds: the screen is then as
+  // the output drew it up to that byte, however it was split into writes.
+  // What is left goes in at the next pump.
+  bool WaitForExactly(const std::function<bool()>& pred, int timeout_ms = 10000);
 
   // Rows and columns count from 1, as on the PC screen.
   TerminalCell At(int row, int col) const;
@@ -71,6 +76,9 @@ class Terminal {
   // True while the program sleeps in a read of its standard input (or a
   // poll for it): it has passed any discard and takes the next key.
   bool BlockedOnRead() const;
+  // How many reads the program has finished (of any file): grows once a
+  // read that waited has taken what was sent.
+  long Reads() const;
   // True while the program is stopped (Ctrl-Z).
   bool Stopped() const;
   // Waits until the program reads, sends the keys, then waits for done.
@@ -98,9 +106,13 @@ class Terminal {
   bool altscreen_on_ = false;
   std::size_t bytes_read_ = 0;
   std::string output_, piped_;
+  std::string held_;  // read from the program, not yet in the screen
   termios start_modes_{};
   struct VTerm* vt_ = nullptr;
   struct VTermScreen* vts_ = nullptr;
   void Reap(bool block);
+  // Reads what the program wrote for up to ms milliseconds, into the
+  // screen or (hold) into held_.
+  void Read(int ms, bool hold);
   static int OnTermProp(int prop, void* val, void* user);
 };
