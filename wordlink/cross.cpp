@@ -66,7 +66,7 @@ void Repeat(int passes, std::uint32_t nf1) {
   // and a terminal showing the window after each sees the lines go on.
   std::size_t turn = Turn[passes - 1].end;
   std::size_t copies = kShownBytes / turn;
-  if (copies > r + 1) copies = static_cast<std::size_t>(r + 1);  // as many as the rest takes
+  if (copies > r + 2) copies = static_cast<std::size_t>(r + 2);  // as many as the rest takes
   for (std::size_t have = turn; have < copies * turn;) {  // doubling what is there
     std::size_t more = have < copies * turn - have ? have : copies * turn - have;
     std::memcpy(Shown + have, Shown, more);

@@ -140,6 +140,12 @@ TEST(CrossState, OtherStartsAsThePlainSearch) {
     ExpectCrossAsPlain(words, InTurn(n), uneven);
     ExpectCrossAsPlain(words, reversed, std::vector<std::uint32_t>(static_cast<std::size_t>(n), 7));
   }
+  // A single word, or two, whose counters start below 1: a turn of one
+  // pass and a line of nothing or of one letter, shown over again.
+  for (const char* word : {"", "a"}) {
+    ExpectCrossAsPlain({word}, {1}, {0});
+    ExpectCrossAsPlain({word, word}, {1, 2}, {0, 0});
+  }
 }
 
 TEST(PlainSearch, TranscriptAndResultOfRandomLists) {
