@@ -6,9 +6,17 @@
 #include "combination.h"
 #include "console_out.h"
 #include "cp866.h"
+#include "process.h"
+#include "settings.h"
 #include "stdstream.h"
+#include "usage.h"
 
 namespace {
+
+const Settings ChoosekSettings = {
+    .Name = "choosek",
+    .Synopsis = "choosek",
+    .Does = "Asks for m and k; counts the combinations of m taken k at a time, step by step."};
 
 // Shows the prompt and reads one number. A line that holds no number is
 // dropped and the prompt shown again, so it cannot be read over and over.
@@ -55,12 +63,15 @@ bool AskK(std::int16_t m, std::int16_t* k) {
 
 }  // namespace
 
-int main() {
-  console_out::OutputIsResult("choosek");
+int main(int argc, char* argv[]) {
+  UseSettings(ChoosekSettings);
+  if (Answered(argc, argv)) return 0;
+  console_out::OutputIsResult(ChoosekSettings.Name);
   dos::printf("%s", "\n Число сочетаний из m элеметов по k без повторений;"_866);
   std::int16_t m, k;
   if (!AskM(&m) || !AskK(m, &k)) {
     dos::printf("%s", "\n Ввод закончился, ответа нет."_866);
+    process::SayAtExit("choosek: standard input: ended before m and k were given");
     return 1;
   }
   std::uint64_t l = C(k, m);

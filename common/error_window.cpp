@@ -1,4 +1,5 @@
 // Error in its windowed form, for the framed programs (frame.h).
+#include "cause.h"
 #include "conio.h"
 #include "frame.h"
 #include "messages.h"
@@ -8,6 +9,7 @@
 #include "textfile.h"
 
 void Error(std::int16_t Code) {
+  Complain(Code);
   cprintf("\r\n Returned: %d:\r\n %s!\r\n Press ENTER...", Code, MsgText(Code));
   dos::fflush_stdin();
   getch();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "cause.h"
+
 void TextColor(int Col, int Bk);
 // Clears the screen, draws the status bar with the program's status text
 // (settings.h) and leaves the work area, in yellow on blue, as the active
@@ -13,5 +15,6 @@ void Logo();
 // Shows "\r\n Returned: <code>:\r\n <message>!\r\n Press ENTER..." in the
 // active window, waits for a key, closes every open file, clears the whole
 // screen (in light grey on black unless the program's settings say not to
-// reset the colours) and ends the program with Code as its exit status.
+// reset the colours) and ends the program with Code as its exit status,
+// leaving the line on standard error that cause.h describes.
 [[noreturn]] void Error(std::int16_t Code);

@@ -1,5 +1,7 @@
 #include "intmatrix.h"
 
+#include <cerrno>
+
 #include "decimal.h"
 
 namespace {
@@ -20,12 +22,12 @@ void ReadMatrix(dos::FILE* f, std::int16_t* a, std::int16_t Stride, std::int16_t
   Rows = ReadSize(f);
   Cols = ReadSize(f);
   // A size the file could not give is no bad size.
-  if (dos::ferror(f)) Error(3);
+  if (dos::ferror(f)) Error(3, errno);
   if (Rows < MinSize || Rows > MaxSize || Cols < MinSize || Cols > MaxSize) Error(5);
   for (int i = 0; i < Rows; i++)
     for (int j = 0; j < Cols; j++) {
       std::int32_t v;
-      if (dos::fscanint(f, &v) != 1 || v < INT16_MIN || v > INT16_MAX) Error(3);
+      if (dos::fscanint(f, &v) != 1 || v < INT16_MIN || v > INT16_MAX) Error(3, dos::ferror(f) ? errno : 0);
       a[i * Stride + j] = static_cast<std::int16_t>(v);
     }
 }

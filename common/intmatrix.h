@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "cause.h"
 #include "textfile.h"
 
 // Shows "\n <message>!\n Press a key...", waits for one character of
-// standard input and ends the program with Code as its exit status.
+// standard input and ends the program with Code as its exit status,
+// leaving the line on standard error that cause.h describes.
 [[noreturn]] void Error(std::int16_t Code);
 
 // Reads Rows and Cols, refuses sizes outside MinSize..MaxSize with

@@ -5,3 +5,9 @@ const char* MsgText(std::int16_t Code) {
   if (Code < 0 || Code >= s.MsgCount) return "Unknown error";
   return s.Msg[Code];
 }
+
+const char* WhyText(std::int16_t Code) {
+  const Settings& s = ProgramSettings();
+  if (s.Why == nullptr || Code < 0 || Code >= s.MsgCount || s.Why[Code] == nullptr) return MsgText(Code);
+  return s.Why[Code];
+}

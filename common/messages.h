@@ -8,3 +8,6 @@
 
 // The text for Code, or a short generic text for a code without an entry.
 const char* MsgText(std::int16_t Code);
+// The English description of Code's message, or the message itself where
+// the program gives none.
+const char* WhyText(std::int16_t Code);

@@ -7,9 +7,23 @@
 #include <cstdint>
 
 struct Settings {
+  // The program's name, as its lines on standard error and its usage give it.
+  const char* Name = "";
+  // Its usage (usage.h): the command line, one line on what it does, and
+  // its result file with what it holds (null: it writes none).
+  const char* Synopsis = "";
+  const char* Does = "";
+  const char* Result = nullptr;
+  // Whether its argument is an input file's name, which "--help" and the
+  // like may be too.
+  bool TakesFile = false;
   // The message table, indexed by status code; entry 0 is the success text.
   const char* const* Msg = nullptr;
   std::int16_t MsgCount = 0;
+  // A short English description of each failure message, as the line on
+  // standard error gives it where the system names no reason (cause.h);
+  // indexed and counted as Msg, an entry of null meaning the message itself.
+  const char* const* Why = nullptr;
   // The text of the status bar Logo draws, at most 79 characters.
   const char* StatusText = "";
   // Whether the windowed Error leaves the screen light grey on black.

@@ -1,12 +1,27 @@
 #include "textline.h"
 
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "frame.h"
 
+const char* FileName(int argc, char** argv) {
+  if (argc < 2) Error(1);
+  const char* Name = argv[1];
+  Concerning(Name);
+  if (Name[0] == '?') Error(1);
+  struct stat st;
+  if (Name[0] == '/' && ::stat(Name, &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) Error(1, errno);
+  return Name;
+}
+
 dos::FILE* Open(const char* Name, const char* Mode) {
   dos::FILE* f = dos::fopen(Name, Mode);
-  if (f == nullptr) Error(2);
+  if (f == nullptr) {
+    Concerning(Name);
+    Error(2, errno);
+  }
   return f;
 }
 

@@ -8,8 +8,14 @@
 
 constexpr int kLineSize = 128;  // 127 characters and the NUL
 
+// The input file's name: the first argument. None at all, one beginning
+// with "?" (a switch under DOS), and one beginning with "/" that names
+// nothing (such as "/?") end the program through Error(1); an absolute path
+// that names a file is that file's name. Later failures concern it
+// (cause.h).
+const char* FileName(int argc, char** argv);
 // Never returns NULL: a file that cannot be opened ends the program
-// through Error(2).
+// through Error(2), its line on standard error naming the file.
 dos::FILE* Open(const char* Name, const char* Mode);
 // 0 when the file was closed with everything written, EOF otherwise.
 std::int16_t Close(dos::FILE* f);

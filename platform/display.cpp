@@ -25,16 +25,16 @@
 #include <cstring>
 #include <ctime>
 
-#include <curses.h>
-#include <term.h>
-
 #include "console_out.h"
 #include "process.h"
 #include "terminal.h"
+#include "terminfo.h"
 
 namespace display {
 
 namespace {
+
+using namespace terminfo;  // the library's own names: setupterm, tigetstr, ...
 
 using textscreen::kCols;
 using textscreen::kRows;

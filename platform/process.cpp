@@ -1,7 +1,10 @@
 #include "process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <sys/uio.h>
 
 namespace process {
 
@@ -34,9 +37,28 @@ void ReadDispositions() {
 // Read before main, before any module can have changed them.
 const bool read_at_start = (ReadDispositions(), true);
 
+const char* last_word = nullptr;  // the line SayAtExit left
+
+// One write, so that the line stays whole among other writers.
+void Say(const char* line) {
+  char end = '\n';
+  iovec parts[2] = {{const_cast<char*>(line), std::strlen(line)}, {&end, 1}};
+  while (::writev(2, parts, 2) < 0 && errno == EINTR) {
+  }
+}
+
 void RunExitSteps() {
   for (int stage = 0; stage < kStages; ++stage)
     for (int i = 0; i < exit_count[stage]; ++i) exit_steps[stage][i]();
+  if (last_word != nullptr) Say(last_word);
+}
+
+void RegisterExitSteps() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(RunExitSteps);
+  }
 }
 
 // The AtSignal steps, the last registered first.
@@ -65,11 +87,7 @@ void InstallHandlers() {
 }  // namespace
 
 void AtExit(Stage stage, void (*step)()) {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    std::atexit(RunExitSteps);
-  }
+  RegisterExitSteps();
   int s = static_cast<int>(stage);
   for (int i = 0; i < exit_count[s]; ++i)
     if (exit_steps[s][i] == step) return;
@@ -91,6 +109,10 @@ bool IgnoredAtStart(int sig) {
   return sig > 0 && sig < NSIG && ignored[sig];
 }
 
+void SayAtExit(const char* line) {
+  RegisterExitSteps();
+  last_word = line;
+}
 
 void Exit(int status) { std::exit(status); }
 

@@ -4,7 +4,8 @@
 //
 //   normal end (Exit, return from main): the steps registered with AtExit,
 //     by stage: files written out and closed, then the display given back,
-//     then standard output flushed; then the process exits with its status.
+//     then standard output flushed; then the line left with SayAtExit goes
+//     to standard error; then the process exits with its status.
 //   a fatal signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals):
 //     the steps registered with AtSignal, newest first, then the process
 //     dies of the same signal. A signal that was ignored when the program
@@ -18,6 +19,12 @@ enum class Stage { kFiles, kDisplay, kOutput };
 // Adds a step of the normal way out; the steps of one stage run in the
 // order they were added. Registering the same step twice runs it once.
 void AtExit(Stage stage, void (*step)());
+
+// Leaves one line for standard error (a line end is added), written by the
+// normal way out after every step, so that it follows what the program
+// showed and lands on the terminal the display has given back. The caller
+// keeps line alive; a later call replaces the line.
+void SayAtExit(const char* line);
 
 // Adds a step that a fatal signal runs. It must be async-signal-safe and
 // must not return early on a second call. Installs the signal handlers on

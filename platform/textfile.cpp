@@ -32,6 +32,7 @@ struct FILE {
   int pos;                 // next byte to read / bytes waiting to be written
   int len;                 // bytes in buf (reading)
   int nunread;
+  int err;                 // errno of the first failure, which fclose reports
   int unread[2];           // characters given back by fscanint
   bool open;               // the slot holds an open file
   bool writing;
@@ -69,13 +70,19 @@ void SetPending(const FILE* f, bool on) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+// Marks f failed; the first failure's errno is the one fclose reports.
+void Failed(FILE* f, int err) {
+  if (!f->error) f->err = err;
+  f->error = true;
+}
+
 bool Flush(FILE* f) {
   int done = 0;
   while (done < f->pos) {
     ssize_t n = ::write(f->fd, f->buf + done, f->pos - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      f->error = true;
+      Failed(f, n < 0 ? errno : ENOSPC);
       f->pos = 0;
       return false;
     }
@@ -93,7 +100,7 @@ int RawGet(FILE* f) {
     do n = ::read(f->fd, f->buf, kTransferSize);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
-      f->error = true;
+      Failed(f, errno);
       return EOF;
     }
     if (n == 0) {
@@ -143,7 +150,7 @@ int OpenForReading(const char* name) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = ENOENT;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
     return -1;
   }
   Block(fd);
@@ -273,21 +280,22 @@ FILE* fopen(const char* name, const char* mode) {
   f->writing = writing;
   f->binary = std::strchr(mode, 'b') != nullptr;
   f->eof = f->error = f->ended = false;
+  f->err = 0;
   f->pos = f->len = f->nunread = 0;
   return f;
 }
 
 int fclose(FILE* f) {
   if (f == nullptr || !f->open) return EOF;
-  bool ok = true;
-  if (f->writing) ok = Flush(f);
-  if (f->error) ok = false;
-  if (f->replacing && ok && ::fsync(f->fd) != 0) ok = false;
-  if (::close(f->fd) != 0) ok = false;
-  if (f->replacing) ok = Replace(f, ok);
+  if (f->writing) Flush(f);
+  if (f->replacing && !f->error && ::fsync(f->fd) != 0) Failed(f, errno);
+  if (::close(f->fd) != 0) Failed(f, errno);
+  if (f->replacing && !Replace(f, !f->error)) Failed(f, errno);
   f->open = false;
   --open_count;
-  return ok ? 0 : EOF;
+  if (!f->error) return 0;
+  errno = f->err;
+  return EOF;
 }
 
 int fcloseall() {
@@ -305,7 +313,7 @@ static void Unget(FILE* f, int c) {
 
 int fgetc(FILE* f) {
   if (f->writing) {
-    f->error = true;
+    Failed(f, EBADF);
     return EOF;
   }
   return TextGet(f);
@@ -381,7 +389,7 @@ namespace {
 // fputc would put it one character at a time; false once the file fails.
 // The text between line feeds is copied as it stands, a block at a time.
 bool PutText(FILE* f, const char* s, std::size_t n) {
-  if (!f->writing) f->error = true;
+  if (!f->writing) Failed(f, EBADF);
   if (f->error) return false;
   while (n > 0) {
     std::size_t run = n;

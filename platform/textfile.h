@@ -6,8 +6,8 @@
 // feed is stored as CR LF. The end-of-file indicator is set only by a read
 // that finds no more data, as in C stdio.
 //
-// Reading: only a regular file opens; a directory, a device or a FIFO fails
-// like a missing file (errno ENOENT).
+// Reading: only a regular file opens; a directory fails (EISDIR), a device
+// or a FIFO like a missing file (ENOENT).
 //
 // Writing replaces the file whole or not at all. The bytes go to a new
 // temporary file beside it (".NAME.PID.N" in the same directory, with the
@@ -40,7 +40,9 @@ constexpr int kMaxOpenFiles = 20;  // as many streams as DOS gave a program
 FILE* fopen(const char* name, const char* mode);
 // 0 when the file was closed and, for a file being written, everything
 // written reached it (a replacing file then stands under its name); EOF
-// otherwise (an unwritten replacement is removed).
+// otherwise (an unwritten replacement is removed), errno then telling the
+// first failure on the file (a read, a write, the flush to disk, the close
+// or the rename).
 int fclose(FILE* f);
 // Closes every file still open; EOF when any of them failed, else 0.
 int fcloseall();

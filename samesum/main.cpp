@@ -4,10 +4,23 @@
 
 #include "console_out.h"
 #include "digitsum.h"
+#include "settings.h"
 #include "stdstream.h"
+#include "usage.h"
 
-int main() {
-  console_out::OutputIsResult("samesum");
+namespace {
+
+const Settings SamesumSettings = {
+    .Name = "samesum",
+    .Synopsis = "samesum",
+    .Does = "Lists the two-digit numbers whose multiples by 2 to 9 all have one digit sum."};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  UseSettings(SamesumSettings);
+  if (Answered(argc, argv)) return 0;
+  console_out::OutputIsResult(SamesumSettings.Name);
   for (std::int16_t i = 10; i <= 99; ++i) {
     std::int16_t s = sum(static_cast<std::int16_t>(2 * i));
     std::int16_t j = 3;

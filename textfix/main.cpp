@@ -1,6 +1,7 @@
 // textfix2 and textfix: read a source and a target line from the file
 // named first on the command line and turn the one into the other by a
 // greedy series of single-character edits, writing the edit script.
+#include <cerrno>
 #include <cstring>
 
 #include "conio.h"
@@ -9,17 +10,17 @@
 #include "processor.h"
 #include "stdstream.h"
 #include "textline.h"
+#include "usage.h"
 
 int main(int argc, char* argv[]) {
   UseSettings(TextfixSettings);
   // The working source grows in place, so Str1 has the search's room.
   char Str1[STRSIZE] = "";
   char Str2[kLineSize] = "";
+  if (Answered(argc, argv)) return 0;
   Logo();
-  if (argc < 2) Error(1);
-  if (argv[1][0] == '/' || argv[1][0] == '?') Error(1);
-  dos::FILE* f = Open(argv[1], "rt");
-  if (ReadStr(f, Str1) == nullptr || ReadStr(f, Str2) == nullptr) Error(3);
+  dos::FILE* f = Open(FileName(argc, argv), "rt");
+  if (ReadStr(f, Str1) == nullptr || ReadStr(f, Str2) == nullptr) Error(3, dos::ferror(f) ? errno : 0);
   Processor(Str1, Str2);
   cprintf("%s", ClosingLine);
   dos::fflush_stdin();

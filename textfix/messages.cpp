@@ -11,7 +11,24 @@ const char* const Msg[] = {
     "Target string not reached",
 };
 
+const char* const Why[] = {
+    nullptr,
+    "expected a file name",
+    "cannot be opened or written",
+    "fewer than two lines",
+    "target string not reached",
+};
+static_assert(sizeof Why == sizeof Msg);
+
 }  // namespace
 
 const Settings TextfixSettings = {
-    .Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0], .StatusText = StatusText};
+    .Name = ProgramName,
+    .Synopsis = Synopsis,
+    .Does = Does,
+    .Result = Result,
+    .TakesFile = true,
+    .Msg = Msg,
+    .MsgCount = sizeof Msg / sizeof Msg[0],
+    .Why = Why,
+    .StatusText = StatusText};

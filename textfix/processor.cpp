@@ -1,5 +1,6 @@
 #include "processor.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -131,5 +132,8 @@ void Processor(char* s1, const char* s2) {
   }
   WriteStr(w, s2);
   // The script is done only when all of it reached the file.
-  if (Close(w) != 0) Error(2);
+  if (Close(w) != 0) {
+    Concerning(ResultName);
+    Error(2, errno);
+  }
 }

@@ -6,6 +6,10 @@
 
 #include "settings.h"
 
+extern const char ProgramName[];       // its name, for usage and errors
+extern const char Synopsis[];          // its command line
+extern const char Does[];              // what it does, in one line
+extern const char Result[];            // its result file, for the usage
 extern const char StatusText[];        // the status bar
 extern const char* const ResultName;   // the edit script file
 extern const char* const ClosingLine;  // the note that names it

@@ -1,5 +1,7 @@
 #include "game.h"
 
+#include <cerrno>
+
 #include "board.h"
 #include "intmatrix.h"
 #include "stdstream.h"
@@ -91,14 +93,15 @@ void Game(std::int16_t Fish, std::int16_t Field) {
 }
 
 void EndOfGame() {
+  Concerning("tiles.txt");
   f = dos::fopen("tiles.txt", "wt");
-  if (f == nullptr) Error(2);
+  if (f == nullptr) Error(2, errno);
   PrintIntMatrix(f, 3, 3);
   for (std::int16_t k = 0; k < Len; k++) dos::fprintf(f, "\n %d", Way[k][0]);
   // The report is done only when all of it reached the file.
   int closed = dos::fclose(f);
   f = nullptr;
-  if (closed != 0) Error(2);
+  if (closed != 0) Error(2, errno);
   dos::printf("\n See the TILES.TXT");
   Error(0);
 }

@@ -1,14 +1,19 @@
 // tiles: solves the 3 x 3 sliding-tile puzzle in the file named on the
 // command line by a pruned depth-first search, showing every move.
+#include <cerrno>
+
 #include "board.h"
 #include "game.h"
 #include "intmatrix.h"
+#include "usage.h"
 
 int main(int argc, char* argv[]) {
   UseSettings(TilesSettings);
+  if (Answered(argc, argv)) return 0;
   if (argc != 2) Error(1);
+  Concerning(argv[1]);
   f = dos::fopen(argv[1], "rt");
-  if (f == nullptr) Error(2);
+  if (f == nullptr) Error(2, errno);
   std::int16_t Rows, Cols;
   ReadIntMatrix(f, Rows, Cols);
   dos::fclose(f);

@@ -12,6 +12,25 @@ const char* const Msg[] = {
     "There is no solution for this search deep; Increase SIZE in program!",
 };
 
+const char* const Why[] = {
+    nullptr,
+    "expected one file name",
+    "cannot be opened or written",
+    "an item is missing or not a 16-bit number",
+    "not a game board (0 to 8, each once)",
+    "bad matrix size (3 rows and 3 columns)",
+    "no solution within the search depth",
+};
+static_assert(sizeof Why == sizeof Msg);
+
 }  // namespace
 
-const Settings TilesSettings = {.Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0]};
+const Settings TilesSettings = {
+    .Name = "tiles",
+    .Synopsis = "tiles FILE",
+    .Does = "Solves the 3 x 3 sliding-tile puzzle in FILE, showing every move.",
+    .Result = "tiles.txt in the current directory: the final board and the moves.",
+    .TakesFile = true,
+    .Msg = Msg,
+    .MsgCount = sizeof Msg / sizeof Msg[0],
+    .Why = Why};

@@ -30,9 +30,10 @@ if [ "$set_name" = tests ]; then
   # libFuzzer runtime builds the clang variant and the fuzz targets; groff
   # and man-db check the man pages; locales for the UTF-8 terminal runs;
   # dpkg-dev (dpkg-shlibdeps) and file let CPack compute the package's
-  # dependencies; ncurses-base holds the terminfo entries the tests use.
+  # dependencies, and lintian checks the package; ncurses-base holds the
+  # terminfo entries the tests use.
   packages+=(libvterm-dev libgtest-dev clang clang-tidy libclang-rt-dev groff-base man-db
-             locales dpkg-dev file ncurses-base)
+             locales dpkg-dev file lintian ncurses-base)
 fi
 
 with_dpkg() {
@@ -67,7 +68,7 @@ without_dpkg() {
   local modules=(ncursesw)
   if [ "$set_name" = tests ]; then
     modules+=(vterm gtest)
-    for c in clang++ clang-tidy groff man; do
+    for c in clang++ clang-tidy groff man lintian; do
       command -v "$c" >/dev/null || missing+=("$c")
     done
     if command -v clang++ >/dev/null &&

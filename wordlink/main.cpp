@@ -1,12 +1,15 @@
 // wordlink2: reads one word a line from the file named first on the
 // command line, tries orders of the words laid over each other, and writes
 // the shortest joined line it found to "wordlink.txt".
+#include <cerrno>
+
 #include "conio.h"
 #include "cp866.h"
 #include "frame.h"
 #include "stdstream.h"
 #include "textfile.h"
 #include "textline.h"
+#include "usage.h"
 #include "wordlink.h"
 
 namespace {
@@ -17,7 +20,7 @@ void ReadWords(const char* Name) {
   // The end is tested before each read, so a final line end gives one
   // more word, the empty one.
   while (!dos::feof(f)) {
-    if (ReadStr(f, s[Len]) == nullptr && dos::ferror(f)) Error(3);
+    if (ReadStr(f, s[Len]) == nullptr && dos::ferror(f)) Error(3, errno);
     Len++;
     if (Len == MAX_WORDS) Error(4);
   }
@@ -28,16 +31,18 @@ void WriteResult() {
   dos::FILE* f = Open("wordlink.txt", "wt");
   StrLen(Cr);
   bool written = dos::fputs(Buf, f) != EOF;
-  if (Close(f) != 0 || !written) Error(2);
+  if (Close(f) != 0 || !written) {
+    Concerning("wordlink.txt");
+    Error(2, errno);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   UseSettings(WordlinkSettings);
-  if (argc <= 1) Error(1);
-  if (argv[1][0] == '/' || argv[1][0] == '?') Error(1);
-  ReadWords(argv[1]);
+  if (Answered(argc, argv)) return 0;
+  ReadWords(FileName(argc, argv));
   for (std::int16_t i = 0; i < Len; i++) {
     N[i] = static_cast<std::int16_t>(i + 1);
     A[i] = 1;

@@ -12,8 +12,26 @@ const char* const Msg[] = {
     "No memory",
 };
 
+const char* const Why[] = {
+    nullptr,
+    "expected a file name",
+    "cannot be opened or written",
+    "cannot be read",
+    "more than 49 words",
+    "out of memory",
+};
+static_assert(sizeof Why == sizeof Msg);
+
 }  // namespace
 
 // The program never draws the frame, so it ends in the colours it found.
 const Settings WordlinkSettings = {
-    .Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0], .ResetColours = false};
+    .Name = "wordlink2",
+    .Synopsis = "wordlink2 FILE",
+    .Does = "Lays the words of FILE over each other in many orders; keeps the shortest line.",
+    .Result = "wordlink.txt in the current directory: the shortest joined line.",
+    .TakesFile = true,
+    .Msg = Msg,
+    .MsgCount = sizeof Msg / sizeof Msg[0],
+    .Why = Why,
+    .ResetColours = false};

@@ -1,29 +1,34 @@
 // zerozone: counts the regions of zeros in an integer matrix read from the
 // file named on the command line, and writes the matrix and the count to
 // "zerozone.txt".
+#include <cerrno>
 #include <cstdint>
 
 #include "cp866.h"
 #include "stdstream.h"
 #include "textfile.h"
+#include "usage.h"
 #include "zerozone.h"
 
 int main(int argc, char* argv[]) {
   UseSettings(ZerozoneSettings);
+  if (Answered(argc, argv)) return 0;
   dos::printf("%s", "\n Подсчет числа областей, состоящих из нулей"_866);
   if (argc != 2) Error(1);
+  Concerning(argv[1]);
   dos::FILE* f = dos::fopen(argv[1], "rt");
-  if (f == nullptr) Error(2);
+  if (f == nullptr) Error(2, errno);
   std::int16_t Rows = 0, Cols = 0;
   ReadIntMatrix(f, Rows, Cols, MAX_SIZE);
   dos::fclose(f);
   std::int16_t Count = Area(Rows, Cols);
+  Concerning("zerozone.txt");
   f = dos::fopen("zerozone.txt", "wt");
-  if (f == nullptr) Error(2);
+  if (f == nullptr) Error(2, errno);
   PrintIntMatrix(f, Rows, Cols);
   dos::fprintf(f, "\n %d областей, состоящих из нулей"_866, Count);
   // The result is there only once it has all reached the file.
-  if (dos::fclose(f) != 0) Error(2);
+  if (dos::fclose(f) != 0) Error(2, errno);
   dos::printf("\n See the ZEROZONE.TXT");
   return 0;
 }

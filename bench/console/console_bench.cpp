@@ -7,6 +7,11 @@
 // times and the ratios (goals: transcript within 1.3x of fwrite, terminal
 // within 2x of the transcript).
 //
+// Then what a short run costs at its start, as medians of many runs of one
+// line: on the terminal against the transcript, and of that the terminfo
+// library, which only a terminal run loads: a process that opens it and
+// reads the terminal's description against one that ends at once.
+//
 //   console_bench [N]          (default 200000)
 #include <chrono>
 #include <cstdio>
@@ -18,7 +23,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "conio.h"
+#include "terminfo.h"
 
 namespace {
 
@@ -84,6 +93,25 @@ double RunOnTerminal(const char* self, const char* n) {
   return Seconds(start);
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Milliseconds: the medians of rounds alternated runs of each.
+void StartUp(const char* self, int rounds) {
+  std::vector<double> piped, terminal, loading, none;
+  for (int i = 0; i < rounds; i++) {
+    piped.push_back(RunToDevNull(self, "console", "1"));
+    terminal.push_back(RunOnTerminal(self, "1"));
+    loading.push_back(RunToDevNull(self, "terminfo", "0"));
+    none.push_back(RunToDevNull(self, "nothing", "0"));
+  }
+  double p = Median(piped) * 1e3, t = Median(terminal) * 1e3, l = Median(loading) * 1e3, n = Median(none) * 1e3;
+  std::printf("start-up, one line: transcript %.2f ms, terminal %.2f ms; loading terminfo %.2f ms (%.2f - %.2f)\n",
+              p, t, l - n, l, n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +119,12 @@ int main(int argc, char** argv) {
     WriteWithConsole(std::atoi(argv[2]));
     return 0;
   }
+  if (argc == 3 && std::strcmp(argv[1], "terminfo") == 0) {
+    int err = 0;
+    setenv("TERM", "xterm-256color", 1);
+    return terminfo::setupterm(nullptr, 1, &err) == terminfo::OK ? 0 : 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "nothing") == 0) return 0;
   if (argc == 3 && std::strcmp(argv[1], "fwrite") == 0) {
     WriteWithFwrite(std::atoi(argv[2]));
     return 0;
@@ -103,5 +137,6 @@ int main(int argc, char** argv) {
               transcript, terminal);
   std::printf("transcript / fwrite = %.2f (goal <= 1.3)\n", transcript / reference);
   std::printf("terminal / transcript = %.2f (goal <= 2)\n", terminal / transcript);
+  StartUp(argv[0], 101);
   return 0;
 }

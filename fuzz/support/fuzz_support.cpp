@@ -14,6 +14,7 @@ namespace process {
 
 void AtExit(Stage, void (*)()) {}
 void AtSignal(void (*)()) {}
+void SayAtExit(const char*) {}
 bool IgnoredAtStart(int) { return false; }
 
 void Exit(int status) { throw fuzz::Exited{status}; }

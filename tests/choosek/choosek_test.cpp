@@ -69,7 +69,7 @@ TEST(Choosek, Dialogue) {
     RunResult r = RunProgram("choosek", {.input = c.input});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out) << "got:\n" << Hex(r.out) << "want:\n" << Hex(c.out);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.status == 0 ? "" : "choosek: standard input: ended before m and k were given\n");
   }
 }
 

@@ -85,7 +85,7 @@ const Program kTextfix{
 
 const Program* const kFilePrograms[] = {&kZerozone, &kTiles, &kWordlink, &kTextfix2, &kTextfix};
 
-enum class Input { kFile, kDirectory, kUnreadable };
+enum class Input { kFile, kDirectory, kUnreadable, kMissing };
 
 struct Case {
   const char* what;
@@ -93,6 +93,9 @@ struct Case {
   std::string bytes;  // the input file
   int status;
   std::string message;  // must appear in what the program shows
+  // The cause its line on standard error gives, after "PROGRAM: in.txt: ";
+  // none: standard error stays empty.
+  std::string cause;
   Input input = Input::kFile;
   std::optional<std::string> console;  // the whole console, where known
 };
@@ -112,45 +115,68 @@ const std::string kFileOpen = "File open error!";
 const std::string kTooMany = "Too many words! Increase the value MAX_WORDS in program!";
 const std::string kTwoLines = "Can't read 2 string from this file!";
 
+const std::string kItem = "an item is missing or not a 16-bit number";
+const std::string kFewerLines = "fewer than two lines";
+
+std::string BadSize(const Program* p) {
+  return p == &kTiles ? "bad matrix size (3 rows and 3 columns)" : "bad matrix size (2 to 100 rows and columns)";
+}
+
 std::vector<Case> Cases() {
   std::vector<Case> c;
   for (const Program* p : kFilePrograms) {
-    c.push_back({"a directory", p, "", 2, "", Input::kDirectory, p->start + p->open_error});
+    c.insert(c.end(), {
+        {"a directory", p, "", 2, "", "Is a directory", Input::kDirectory, p->start + p->open_error},
+        {"a missing file", p, "", 2, "", "No such file or directory", Input::kMissing, p->start + p->open_error},
+        // A regular file whose first read fails (EIO): address 0 of the program.
+        {"a read error", p, "", 3, "", "Input/output error", Input::kUnreadable},
+    });
   }
   for (const Program* p : {&kZerozone, &kTiles})
     c.insert(c.end(), {
-        // A regular file whose first read fails (EIO): address 0 of the program.
-        {"a read error", p, "", 3, kMatrixRead, Input::kUnreadable,
-         p->start + Shown("Read error")},
-        {"NUL and high bytes", p, Binary(), 5, kMatrixSize},
-        {"only CR bytes", p, std::string(100, '\r'), 5, kMatrixSize},
-        {"Ctrl-Z in the middle", p, "3 3\r\n1 2 3\r\n\x1A 4 5 6 7 8 0\r\n", 3, kMatrixRead},
-        {"a 1 MB line", p, LongLine(), 5, kMatrixSize},
-        {"numbers beyond 16 bits", p, "3 3 1 2 3 4 5 6 7 0 65544", 3, kMatrixRead},
-        {"sizes beyond 16 bits", p, "65539 65539 1 2 3 4 5 6 7 8 0", 5, kMatrixSize},
+        {"NUL and high bytes", p, Binary(), 5, kMatrixSize, BadSize(p)},
+        {"only CR bytes", p, std::string(100, '\r'), 5, kMatrixSize, BadSize(p)},
+        {"Ctrl-Z in the middle", p, "3 3\r\n1 2 3\r\n\x1A 4 5 6 7 8 0\r\n", 3, kMatrixRead, kItem},
+        {"a 1 MB line", p, LongLine(), 5, kMatrixSize, BadSize(p)},
+        {"numbers beyond 16 bits", p, "3 3 1 2 3 4 5 6 7 0 65544", 3, kMatrixRead, kItem},
+        {"sizes beyond 16 bits", p, "65539 65539 1 2 3 4 5 6 7 8 0", 5, kMatrixSize, BadSize(p)},
     });
   c.insert(c.end(), {
-      {"no line end at the end", &kZerozone, "2 2\n0 1\n1 0", 0, "See the ZEROZONE.TXT"},
-      {"no line end at the end", &kTiles, "3 3\n1 2 3\n4 5 6\n7 0 8", 0, "See the TILES.TXT"},
+      {"no line end at the end", &kZerozone, "2 2\n0 1\n1 0", 0, "See the ZEROZONE.TXT", ""},
+      {"no line end at the end", &kTiles, "3 3\n1 2 3\n4 5 6\n7 0 8", 0, "See the TILES.TXT", ""},
+      {"not a game board", &kTiles, "3 3 1 2 3 4 5 6 7 8 8", 4, "This file does not contain a game matrix!",
+       "not a game board (0 to 8, each once)"},
+      {"no solution", &kTiles, "3 3 2 3 4 1 0 5 6 7 8", 6, "Increase SIZE in program!!",
+       "no solution within the search depth"},
   });
   c.insert(c.end(), {
-      {"NUL and high bytes", &kWordlink, Binary(), 0, kWordlink.ok},
-      {"only CR bytes", &kWordlink, std::string(100, '\r'), 0, kWordlink.ok},
-      {"Ctrl-Z in the middle", &kWordlink, "ab\r\nbc\x1A" "cd\r\n", 0, kWordlink.ok},
-      {"a 1 MB line", &kWordlink, LongLine(), 4, kTooMany},
-      {"no line end at the end", &kWordlink, "ab\nbc", 0, kWordlink.ok},
-      {"numbers beyond 16 bits", &kWordlink, "99999999999\n-99999999999", 0, kWordlink.ok},
+      {"NUL and high bytes", &kWordlink, Binary(), 0, kWordlink.ok, ""},
+      {"only CR bytes", &kWordlink, std::string(100, '\r'), 0, kWordlink.ok, ""},
+      {"Ctrl-Z in the middle", &kWordlink, "ab\r\nbc\x1A" "cd\r\n", 0, kWordlink.ok, ""},
+      {"a 1 MB line", &kWordlink, LongLine(), 4, kTooMany, "more than 49 words"},
+      {"no line end at the end", &kWordlink, "ab\nbc", 0, kWordlink.ok, ""},
+      {"numbers beyond 16 bits", &kWordlink, "99999999999\n-99999999999", 0, kWordlink.ok, ""},
   });
   for (const Program* p : {&kTextfix2, &kTextfix})
     c.insert(c.end(), {
-        {"only CR bytes", p, std::string(100, '\r'), 3, kTwoLines},
-        {"Ctrl-Z in the middle", p, "abc\r\n\x1A" "abd\r\n", 3, kTwoLines},
-        {"a 1 MB line", p, LongLine(), 0, p->ok},
-        {"no line end at the end", p, "abc\nabd", 0, p->ok},
-        {"numbers beyond 16 bits", p, "99999999999\n99999999998", 0, p->ok},
+        {"only CR bytes", p, std::string(100, '\r'), 3, kTwoLines, kFewerLines},
+        {"one line", p, "abc\n", 3, kTwoLines, kFewerLines},
+        {"Ctrl-Z in the middle", p, "abc\r\n\x1A" "abd\r\n", 3, kTwoLines, kFewerLines},
+        {"a 1 MB line", p, LongLine(), 0, p->ok, ""},
+        {"no line end at the end", p, "abc\nabd", 0, p->ok, ""},
+        {"numbers beyond 16 bits", p, "99999999999\n99999999998", 0, p->ok, ""},
     });
-  c.push_back({"NUL and high bytes", &kTextfix, Binary(), 0, kTextfix.ok});
+  c.insert(c.end(), {
+      {"NUL and high bytes", &kTextfix, Binary(), 0, kTextfix.ok, ""},
+      {"the target not reached", &kTextfix2, "a\nbdda\n", 4, "Target string not reached!",
+       "target string not reached"},
+  });
   return c;
+}
+
+// The line an error end leaves on standard error, or none.
+std::string ErrLine(const Program& p, const std::string& name, const std::string& cause) {
+  return cause.empty() ? "" : std::string(p.name) + ": " + name + ": " + cause + "\n";
 }
 
 // Every file below dir with its bytes (a link as its target), except the
@@ -181,7 +207,7 @@ TEST(HardInputs, NoFileBreaksAProgram) {
       fs::create_directory(dir.Path("in.txt"));
     } else if (c.input == Input::kUnreadable) {
       fs::create_symlink("/proc/self/mem", dir.Path("in.txt"));
-    } else {
+    } else if (c.input == Input::kFile) {
       dir.Write("in.txt", c.bytes);
     }
     dir.Write("other.txt", "not to be touched\r\n");
@@ -194,9 +220,102 @@ TEST(HardInputs, NoFileBreaksAProgram) {
     if (c.console) {
       EXPECT_EQ(r.out, *c.console) << "got:  " << Hex(r.out) << "\nwant: " << Hex(*c.console);
     }
+    EXPECT_EQ(r.err, ErrLine(*c.program, "in.txt", c.cause));
     EXPECT_EQ(Snapshot(dir, c.program->result), before);
-    // Every failure here comes before the result is made.
-    EXPECT_EQ(dir.Exists(c.program->result), c.status == 0);
+    // Every failure here comes before the result is made, but a search
+    // that ends short of its target, which writes its script first.
+    EXPECT_EQ(dir.Exists(c.program->result), c.status == 0 || (c.program->opens_first && c.status == 4));
+  }
+}
+
+// The command line. An argument that asks for usage or the version is
+// answered at once, unless a file has that name; an absolute path is a
+// file name; "/?" and "?", DOS switches, stay refused by the framed
+// programs, and name no file for the matrix programs.
+TEST(Arguments, HelpVersionAndPaths) {
+  const std::string kVersion = std::string(" (dosclassics) ") + DOSCLASSICS_VERSION + "\n";
+  enum Shows { kUsage, kVersionLine, kRun, kFailure };
+  struct Row {
+    std::vector<std::string> args;  // "@" stands for the absolute path of in.txt
+    const char* file;               // a file made to hold the program's input
+    Shows shows;
+    int status;            // of a failure: the matrix programs', then the framed programs'
+    int framed_status;
+    const char* name;      // what the line on standard error names; "" none
+    const char* cause;     // of the matrix programs, then of the framed programs
+    const char* framed_cause;
+  };
+  const Row rows[] = {
+      {{"--help"}, nullptr, kUsage, 0, 0, "", "", ""},
+      {{"-h"}, nullptr, kUsage, 0, 0, "", "", ""},
+      {{"--version"}, nullptr, kVersionLine, 0, 0, "", "", ""},
+      {{"--help"}, "--help", kRun, 0, 0, "", "", ""},
+      {{"-h"}, "-h", kRun, 0, 0, "", "", ""},
+      {{"--version"}, "--version", kRun, 0, 0, "", "", ""},
+      {{"@"}, "in.txt", kRun, 0, 0, "", "", ""},
+      {{"/?"}, "in.txt", kFailure, 2, 1, "/?", "No such file or directory", "No such file or directory"},
+      {{"?"}, "in.txt", kFailure, 2, 1, "?", "No such file or directory", "expected a file name"},
+      {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "No such file or directory"},
+      {{}, "in.txt", kFailure, 1, 1, "", "expected one file name", "expected a file name"},
+  };
+  for (const Program* p : kFilePrograms)
+    for (const Row& row : rows) {
+      std::string shown;
+      for (const std::string& a : row.args) shown += " " + a;
+      SCOPED_TRACE(std::string(p->name) + shown + (row.file ? std::string(", a file ") + row.file : ""));
+      TempDir dir;
+      if (row.file) dir.Write(row.file, p->input);
+      std::vector<std::string> args = row.args;
+      for (std::string& a : args)
+        if (a == "@") a = dir.Path("in.txt");
+      RunResult r = RunProgram(p->name, {.args = args, .dir = dir.path(), .timeout_seconds = 60});
+      bool framed = p->ok[0] != 'O';
+      switch (row.shows) {
+        case kUsage:
+          EXPECT_TRUE(r.out.starts_with("Usage: " + std::string(p->name) + " FILE\n")) << r.out;
+          EXPECT_NE(r.out.find("\nResult: " + std::string(p->result) + " in the current directory"),
+                    std::string::npos) << r.out;
+          EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p->name) + "\n")) << r.out;
+          break;
+        case kVersionLine:
+          EXPECT_EQ(r.out, p->name + kVersion);
+          break;
+        case kRun:
+          EXPECT_EQ(dir.Read(p->result), p->output) << Hex(dir.Read(p->result));
+          EXPECT_TRUE(r.out.ends_with(p->done)) << Hex(r.out);
+          break;
+        case kFailure:
+          break;
+      }
+      int status = framed ? row.framed_status : row.status;
+      EXPECT_EQ(r.status, status);
+      if (row.shows != kRun) {
+        EXPECT_FALSE(dir.Exists(p->result));
+      }
+      std::string cause = framed ? row.framed_cause : row.cause;
+      std::string err = cause.empty() ? "" : std::string(p->name) + ": " + (*row.name ? std::string(row.name) + ": " : "") + cause + "\n";
+      EXPECT_EQ(r.err, err);
+    }
+  // The programs that take no file answer always, and otherwise run as
+  // they do without arguments.
+  for (const char* p : {"choosek", "samesum"}) {
+    SCOPED_TRACE(p);
+    TempDir dir;
+    for (const char* name : {"--help", "-h", "--version"}) dir.Write(name, "4\n2\n");
+    for (const char* arg : {"--help", "-h"}) {
+      RunResult r = RunProgram(p, {.args = {arg}, .dir = dir.path()});
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "Usage: " + std::string(p) + "\n" + r.out.substr(r.out.find('\n') + 1));
+      EXPECT_NE(r.out.find("\nResult: on standard output only, no result file.\nManual: man " + std::string(p) + "\n"),
+                std::string::npos) << r.out;
+    }
+    RunResult v = RunProgram(p, {.args = {"--version"}, .dir = dir.path()});
+    EXPECT_EQ(v.out, p + kVersion);
+    RunResult plain = RunProgram(p, {.dir = dir.path(), .input = "4\n2\n"});
+    RunResult other = RunProgram(p, {.args = {"in.txt"}, .dir = dir.path(), .input = "4\n2\n"});
+    EXPECT_EQ(other.status, plain.status);
+    EXPECT_EQ(other.out, plain.out);
+    EXPECT_EQ(dir.Exists("in.txt"), false);
   }
 }
 
@@ -224,13 +343,14 @@ struct NameState {
   const char* what;
   void (*prepare)(const TempDir& dir, const std::string& result);
   int status;
+  const char* cause;  // what the line on standard error gives; "" for none
   void (*check)(const TempDir& dir, const Program& p);
   bool as_nobody = false;  // file modes bind even a run by root
   bool refused = false;    // the open fails (not a later write)
 };
 
 const NameState kNameStates[] = {
-    {"absent: a new file, 0666 less the umask", [](const TempDir&, const std::string&) {}, 0,
+    {"absent: a new file, 0666 less the umask", [](const TempDir&, const std::string&) {}, 0, "",
      [](const TempDir& dir, const Program& p) {
        EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
        EXPECT_EQ(Mode(dir.Path(p.result)), 0640);
@@ -240,7 +360,7 @@ const NameState kNameStates[] = {
        dir.Write(result, kOlder);
        ::chmod(dir.Path(result).c_str(), 0600);
      },
-     0,
+     0, "",
      [](const TempDir& dir, const Program& p) {
        EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
        EXPECT_EQ(Mode(dir.Path(p.result)), 0600);
@@ -251,7 +371,7 @@ const NameState kNameStates[] = {
        dir.Write("keep/real.txt", kOlder);
        fs::create_symlink("keep/real.txt", dir.Path(result));
      },
-     0,
+     0, "",
      [](const TempDir& dir, const Program& p) {
        EXPECT_EQ(fs::read_symlink(dir.Path(p.result)), "keep/real.txt");
        EXPECT_EQ(dir.Read("keep/real.txt"), p.output) << Hex(dir.Read("keep/real.txt"));
@@ -260,7 +380,7 @@ const NameState kNameStates[] = {
     {"a link to /dev/full", [](const TempDir& dir, const std::string& result) {
        fs::create_symlink("/dev/full", dir.Path(result));
      },
-     2,
+     2, "No space left on device",
      [](const TempDir& dir, const Program& p) {
        EXPECT_EQ(fs::read_symlink(dir.Path(p.result)), "/dev/full");
        EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -268,11 +388,11 @@ const NameState kNameStates[] = {
     {"a FIFO without a reader: refused at once", [](const TempDir& dir, const std::string& result) {
        ASSERT_EQ(::mkfifo(dir.Path(result).c_str(), 0644), 0);
      },
-     2, [](const TempDir& dir, const Program& p) { EXPECT_TRUE(fs::is_fifo(dir.Path(p.result))); }, false,
+     2, "No such device or address", [](const TempDir& dir, const Program& p) { EXPECT_TRUE(fs::is_fifo(dir.Path(p.result))); }, false,
      true},
     {"a directory",
      [](const TempDir& dir, const std::string& result) { fs::create_directory(dir.Path(result)); },
-     2,
+     2, "Is a directory",
      [](const TempDir& dir, const Program& p) {
        EXPECT_TRUE(fs::is_directory(dir.Path(p.result)));
        EXPECT_TRUE(fs::is_empty(dir.Path(p.result)));
@@ -285,7 +405,7 @@ const NameState kNameStates[] = {
        ::chmod(dir.Path(result).c_str(), 0666);
        ::chmod(dir.path().c_str(), 0555);
      },
-     2,
+     2, "Permission denied",
      [](const TempDir& dir, const Program& p) {
        ::chmod(dir.path().c_str(), 0755);
        EXPECT_EQ(dir.Read(p.result), kOlder);
@@ -318,7 +438,7 @@ TEST(ResultFile, EveryStateOfItsName) {
       std::string before = s.refused && p->opens_first ? p->start : working;
       std::string want = before + (s.status == 0 ? p->done : p->open_error);
       EXPECT_EQ(r.out, want) << "got:  " << Hex(r.out) << "\nwant: " << Hex(want);
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, ErrLine(*p, p->result, s.cause));
       s.check(dir, *p);
       std::set<std::string> names = Names(dir.path());
       names.erase("keep");
@@ -371,6 +491,7 @@ TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
     RunResult r = RunProgram(p->name, {.args = {"../in.txt"}, .dir = dir.Path("fs"), .timeout_seconds = 60});
     EXPECT_EQ(r.status, 2) << "signal " << r.signal;
     EXPECT_EQ(r.out, working + p->open_error) << Hex(r.out);
+    EXPECT_EQ(r.err, ErrLine(*p, p->result, "No space left on device"));
     EXPECT_EQ(dir.Read("fs/" + std::string(p->result)), older) << "byte for byte";
     EXPECT_EQ(Names(dir.Path("fs")), (std::set<std::string>{"filler", p->result}))
         << "no temporary file is left";

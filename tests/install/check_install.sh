@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there:
 # bin/ holds exactly the seven programs, executable and runnable from
-# there; share/man/man1 holds exactly their seven pages, which man finds
-# by name and troff formats without a warning.
+# there; share/man/man1 holds exactly their seven pages, compressed, which
+# man finds by name and troff formats without a warning; share/doc holds the
+# copyright file and the changelog.
 #
 # Usage: check_install.sh CMAKE BUILD_DIR
 set -uo pipefail
@@ -38,7 +39,8 @@ check_listing() {
 }
 
 check_listing "$prefix/bin" "${programs[@]}"
-check_listing "$prefix/share/man/man1" "${programs[@]/%/.1}"
+check_listing "$prefix/share/man/man1" "${programs[@]/%/.1.gz}"
+check_listing "$prefix/share/doc/dosclassics" copyright changelog.gz
 
 # Each installed program ends at once with a known status: the ones that
 # need a file refuse a missing argument (1), choosek ends at the end of
@@ -59,18 +61,19 @@ for p in "${programs[@]}"; do
 done
 
 for p in "${programs[@]}"; do
-  page=$prefix/share/man/man1/$p.1
+  page=$prefix/share/man/man1/$p.1.gz
   [ -f "$page" ] || continue  # already reported by the listing
+  text=$(gzip -dc "$page")
   if command -v man >/dev/null; then
     found=$(man -M "$prefix/share/man" -w "$p" 2>/dev/null)
     [ "$found" = "$page" ] || fail "man -M <prefix>/share/man finds '$found' for $p"
   fi
   if command -v groff >/dev/null; then
-    warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+    warnings=$(groff -man -ww -z -Tutf8 <<<"$text" 2>&1)
     [ -z "$warnings" ] || fail "$p.1 formats with warnings:"$'\n'"$warnings"
   fi
   for section in NAME SYNOPSIS DESCRIPTION "RESULT FILE" "EXIT STATUS" EXAMPLES; do
-    grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "$p.1 has no $section section"
+    grep -q "^\.SH \"\?$section\"\?\$" <<<"$text" || fail "$p.1 has no $section section"
   done
 done
 if ! command -v groff >/dev/null; then

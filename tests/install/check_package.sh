@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the packages of a build with CPack and checks them:
-# - the tarball and the Debian package hold exactly the seven programs and
-#   their seven man pages;
+# - the tarball and the Debian package hold exactly the seven programs,
+#   their seven man pages (compressed), the copyright file and the changelog;
 # - the Debian package's dependencies were computed by dpkg-shlibdeps: libc6
-#   with its version (the curses libraries are linked into the programs);
+#   with its version, and the terminfo library's package, which the
+#   programs open only at a terminal and link no copy of;
+# - lintian finds no error and no warning in the Debian package;
 # - as root, `dpkg -i` installs it, each installed program run once on a
 #   small input ends with status 0 and writes the same transcript and result
 #   files as the build's own program, man finds the pages, and `dpkg -r`
@@ -29,11 +31,13 @@ fail() {
   failed=1
 }
 
-# Exactly the programs in BIN and their pages in MAN, given as a listing of
-# file paths (directories left out).
+# Exactly the programs in BIN, their pages in MAN and the copyright file
+# and changelog in DOC, given as a listing of file paths (directories left
+# out).
 check_files() {
-  local what=$1 bin=$2 man=$3 listing=$4 want p
-  want=$(for p in "${programs[@]}"; do echo "$bin/$p"; echo "$man/$p.1"; done | sort)
+  local what=$1 bin=$2 man=$3 doc=$4 listing=$5 want p
+  want=$( (for p in "${programs[@]}"; do echo "$bin/$p"; echo "$man/$p.1.gz"; done
+          echo "$doc/copyright"; echo "$doc/changelog.gz") | sort)
   [ "$want" = "$(sort <<<"$listing")" ] ||
     fail "$what holds:"$'\n'"$listing"$'\n'"expected:"$'\n'"$want"
 }
@@ -49,7 +53,8 @@ pack() {  # pack GENERATOR: the package file it made, on standard output
 
 if tgz=$(pack TGZ) && [ -f "$tgz" ]; then
   top=$(basename "$tgz" .tar.gz)
-  check_files "$(basename "$tgz")" "$top/bin" "$top/share/man/man1" "$(tar -tzf "$tgz" | grep -v '/$')"
+  check_files "$(basename "$tgz")" "$top/bin" "$top/share/man/man1" "$top/share/doc/$name" \
+    "$(tar -tzf "$tgz" | grep -v '/$')"
 else
   fail "cpack -G TGZ made no package"
 fi
@@ -63,11 +68,28 @@ if [ ! -f "$deb" ]; then
   fail "cpack -G DEB made no package"
   exit 1
 fi
-check_files "$(basename "$deb")" ./usr/bin ./usr/share/man/man1 \
+check_files "$(basename "$deb")" ./usr/bin ./usr/share/man/man1 "./usr/share/doc/$name" \
   "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}')"
 [ "$(dpkg-deb -f "$deb" Package)" = "$name" ] || fail "the package is not named $name"
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -Eq "(^|, )libc6 \(>= [0-9.]+\)" <<<"$depends" || fail "Depends [$depends] names no versioned libc6"
+grep -Eq "(^|, )libtinfo[0-9]+(,|$| )" <<<"$depends" || fail "Depends [$depends] names no terminfo library"
+for p in "${programs[@]}"; do
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/bin/$p" > "$scratch/$p"
+  objdump -p "$scratch/$p" | grep -q 'NEEDED.*tinfo' && fail "$p is linked with the terminfo library"
+  grep -q 'setupterm' "$scratch/$p" || fail "$p has no way to the terminfo library"
+  file -b "$scratch/$p" | grep -q "not stripped" && fail "$p is not stripped"
+  rm -f "$scratch/$p"
+done
+if command -v lintian >/dev/null; then
+  root=()
+  [ "$(id -u)" = 0 ] && root=(--allow-root)
+  if ! lint=$(lintian "${root[@]}" --fail-on error,warning "$deb" 2>&1); then
+    fail "lintian finds errors or warnings in $(basename "$deb"):"$'\n'"$lint"
+  fi
+else
+  fail "no lintian here (package lintian)"
+fi
 
 skip() {
   echo "package: $(basename "$deb") built and checked; install step skipped: $*"

@@ -141,8 +141,11 @@ TEST_F(TextFile, LongFormattedTextIsWrittenWhole) {
 
 TEST_F(TextFile, OnlyRegularFilesOpenForReading) {
   EXPECT_EQ(dos::fopen(path("missing").c_str(), "rt"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(dos::fopen(dir.Path("").c_str(), "rt"), nullptr) << "a directory";
+  EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(dos::fopen("/dev/null", "rt"), nullptr) << "a device";
+  EXPECT_EQ(errno, ENOENT);
 }
 
 // The names in a directory, to see that no temporary file is left.
@@ -323,8 +326,11 @@ TEST_F(TextFile, AFailedReplacementLeavesTheOlderFile) {
 TEST_F(TextFile, AFailedWriteMakesTheCloseFail) {
   dos::FILE* f = dos::fopen("/dev/full", "wt");
   ASSERT_NE(f, nullptr);
-  dos::fputs("lost\n", f);
+  // More than a buffer: the write fails already here.
+  EXPECT_EQ(dos::fputs(std::string(20000, 'x').c_str(), f), EOF);
+  errno = 0;  // what other calls leave meanwhile
   EXPECT_EQ(dos::fclose(f), EOF);
+  EXPECT_EQ(errno, ENOSPC) << "the failed write's reason";
 }
 
 TEST_F(TextFile, ScanIntReadsAsPercentD) {

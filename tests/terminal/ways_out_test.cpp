@@ -128,6 +128,56 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WaysOut, testing::ValuesIn(kScenes),
                                   (info.param.waits ? "AtItsWait" : "Running");
                          });
 
+// The line an error end leaves on standard error reaches the terminal only
+// once the screen has been given back, as the last thing the run writes,
+// so it stays on the shell's screen.
+TEST(WaysOut, AnErrorEndsLineFollowsTheScreenGivenBack) {
+  const struct {
+    const char* program;
+    const char* input;  // in.txt, or nullptr
+    int status;
+    std::string line;
+  } runs[] = {
+      {"textfix2", nullptr, 2, "textfix2: in.txt: No such file or directory"},
+      {"tiles", "3 3\n2 3 4\n1 0 5\n6 7 8\n", 6, "tiles: in.txt: no solution within the search depth"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.program);
+    TempDir dir;
+    if (run.input != nullptr) dir.Write("in.txt", run.input);
+    Terminal t(run.program, {.args = {"in.txt"}, .dir = dir.path()});
+    while (!t.Exited()) {
+      ASSERT_TRUE(t.WaitFor([&] { return t.Exited() || (t.AltScreen() && t.BlockedOnRead()); })) << t.Dump();
+      if (!t.Exited()) t.Press("\r", [&] { return t.Exited() || !t.BlockedOnRead(); });
+    }
+    EXPECT_EQ(t.WaitExit(), run.status);
+    t.Pump(50);
+    EXPECT_FALSE(t.AltScreen());
+    EXPECT_TRUE(t.ModesRestored());
+    const std::string& out = t.Output();
+    std::size_t given_back = out.rfind("\x1b[?1049l");
+    ASSERT_NE(given_back, std::string::npos);
+    EXPECT_TRUE(out.ends_with(run.line + "\r\n")) << Hex(out.substr(given_back));
+    EXPECT_NE(t.Dump().find(run.line), std::string::npos) << t.Dump();
+  }
+}
+
+// The usage at a terminal is a few lines in the shell's screen: no
+// takeover, no wait, the modes untouched.
+TEST(WaysOut, TheUsageTakesNoScreenAndNoKey) {
+  for (const char* program : {"wordlink2", "textfix2", "tiles"}) {
+    SCOPED_TRACE(program);
+    TempDir dir;
+    Terminal t(program, {.args = {"--help"}, .dir = dir.path()});
+    EXPECT_EQ(t.WaitExit(), 0);
+    t.Pump(50);
+    EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
+    std::string usage = std::string("Usage: ") + program + " FILE";
+    EXPECT_EQ(t.Row(1), usage + std::string(80 - usage.size(), ' ')) << t.Dump();
+    EXPECT_TRUE(t.ModesRestored());
+  }
+}
+
 // A signal ignored by the caller (trap '' INT, nohup) stays ignored: the
 // program goes on to its normal end.
 TEST(WaysOut, ASignalIgnoredAtStartStaysIgnored) {

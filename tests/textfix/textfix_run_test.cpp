@@ -186,7 +186,9 @@ TEST(Textfix, Runs) {
       std::string got = dir.Read(c.v->result), bytes = ScriptBytes(*c.script);
       EXPECT_EQ(got, bytes) << "got:  " << Hex(got) << "\nwant: " << Hex(bytes);
     }
-    EXPECT_EQ(r.err, "");
+    // An error end leaves one line on standard error (the hard inputs check its words).
+    EXPECT_EQ(r.err.empty(), c.status == 0) << r.err;
+    EXPECT_TRUE(r.err.empty() || (r.err.starts_with(std::string(c.v->program) + ": ") && r.err.find('\n') == r.err.size() - 1)) << r.err;
   }
 }
 

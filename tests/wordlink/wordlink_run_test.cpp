@@ -112,7 +112,9 @@ TEST(Wordlink, Runs) {
       std::string got = dir.Read("wordlink.txt");
       EXPECT_EQ(got, *c.result) << "got:  " << Hex(got) << "\nwant: " << Hex(*c.result);
     }
-    EXPECT_EQ(r.err, "");
+    // An error end leaves one line on standard error (the hard inputs check its words).
+    EXPECT_EQ(r.err.empty(), c.status == 0) << r.err;
+    EXPECT_TRUE(r.err.empty() || (r.err.starts_with(std::string("wordlink2") + ": ") && r.err.find('\n') == r.err.size() - 1)) << r.err;
   }
 }
 

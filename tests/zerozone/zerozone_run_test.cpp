@@ -61,7 +61,9 @@ void Check(const Case& c) {
   EXPECT_EQ(r.out, kTitle + c.shown) << Hex(r.out) << "\n" << Hex(kTitle + c.shown);
   std::string want = c.result.value_or(kOlder), got = dir.Read("zerozone.txt");
   EXPECT_EQ(got, want) << Hex(got) << "\n" << Hex(want);
-  EXPECT_EQ(r.err, "");
+  // An error end leaves one line on standard error (the hard inputs check its words).
+  EXPECT_EQ(r.err.empty(), c.status == 0) << r.err;
+  EXPECT_TRUE(r.err.empty() || (r.err.starts_with(std::string("zerozone") + ": ") && r.err.find('\n') == r.err.size() - 1)) << r.err;
 }
 
 TEST(ZerozoneRun, CountsRegionsAndWritesTheResult) {

@@ -1,0 +1,39 @@
+#include "usage.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+#include "console_out.h"
+#include "settings.h"
+#include "stdstream.h"
+
+namespace {
+
+bool Is(const char* arg, const char* word) { return std::strcmp(arg, word) == 0; }
+
+bool NamesAFile(const char* arg) {
+  struct stat st;
+  return ::lstat(arg, &st) == 0;
+}
+
+}  // namespace
+
+bool Answered(int argc, char** argv) {
+  if (argc < 2) return false;
+  const char* arg = argv[1];
+  bool help = Is(arg, "--help") || Is(arg, "-h");
+  if (!help && !Is(arg, "--version")) return false;
+  const Settings& s = ProgramSettings();
+  if (s.TakesFile && NamesAFile(arg)) return false;
+  // The answer is all this run puts out: a write that fails decides the status.
+  console_out::OutputIsResult(s.Name);
+  if (!help) {
+    dos::printf("%s (dosclassics) %s\n", s.Name, DOSCLASSICS_VERSION);
+    return true;
+  }
+  dos::printf("Usage: %s\n%s\n", s.Synopsis, s.Does);
+  if (s.Result != nullptr) dos::printf("Result: %s\n", s.Result);
+  else dos::printf("Result: on standard output only, no result file.\n");
+  dos::printf("Manual: man %s\n", s.Name);
+  return true;
+}
