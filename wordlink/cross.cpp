@@ -47,6 +47,19 @@ bool TurnEnds() {
   return true;
 }
 
+// A piece of the turns' output from at, of at most now bytes, cut back to
+// the end of a line, as a pass would leave the window; uncut when no line
+// ends in it.
+std::size_t ToLineEnd(std::uint64_t at, std::size_t now, int passes) {
+  std::size_t turn = Turn[passes - 1].end;
+  std::uint64_t end = at + now;
+  std::size_t in = static_cast<std::size_t>(end % turn);  // where the piece ends in its turn
+  int p = passes - 1;
+  while (p >= 0 && Turn[p].end > in) p--;
+  std::uint64_t line = end - in + (p >= 0 ? Turn[p].end : 0);
+  return line > at ? static_cast<std::size_t>(line - at) : now;
+}
+
 // The passes after the first turn of passes passes, as if each were made.
 void Repeat(int passes, std::uint32_t nf1) {
   std::uint64_t raise = A[0] - A0[0];
@@ -62,7 +75,7 @@ void Repeat(int passes, std::uint32_t nf1) {
   // and the last turn up to the end of its pass k. Shown is filled up with
   // copies of the turn, so that any stretch of that stream up to the
   // length of a piece starts somewhere in its first copy. A piece is no
-  // whole number of turns, so that each ends at another place in the turn
+  // whole number of turns, so that each ends at another line of the turn
   // and a terminal showing the window after each sees the lines go on.
   std::size_t turn = Turn[passes - 1].end;
   std::size_t copies = kShownBytes / turn;
@@ -76,6 +89,7 @@ void Repeat(int passes, std::uint32_t nf1) {
   std::uint64_t at = 0, left = (r - 1) * turn + Turn[k].end;
   while (left > 0) {
     std::size_t now = left < piece ? static_cast<std::size_t>(left) : piece;
+    if (now < left) now = ToLineEnd(at, now, passes);
     cputn(Shown + at % turn, static_cast<int>(now));
     at += now;
     left -= now;
