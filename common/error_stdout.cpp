@@ -9,6 +9,6 @@ void Error(std::int16_t Code) {
   Complain(Code);
   dos::printf("\n %s!\n Press a key...", MsgText(Code));
   dos::fflush_stdin();
-  dos::getchar();
+  dos::waitchar();
   process::Exit(Code);
 }

@@ -11,8 +11,9 @@
 #include "textfile.h"
 
 // Shows "\n <message>!\n Press a key...", waits for one character of
-// standard input and ends the program with Code as its exit status,
-// leaving the line on standard error that cause.h describes.
+// standard input (only where standard output is a terminal) and ends the
+// program with Code as its exit status, leaving the line on standard error
+// that cause.h describes.
 [[noreturn]] void Error(std::int16_t Code);
 
 // Reads Rows and Cols, refuses sizes outside MinSize..MaxSize with

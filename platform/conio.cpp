@@ -1,14 +1,13 @@
 #include "conio.h"
 
-#include <cerrno>
 #include <cstdarg>
-#include <ctime>
 
 #include "console_out.h"
 #include "display.h"
 #include "format.h"
 #include "screen.h"
 #include "stdstream.h"
+#include "terminal.h"
 
 namespace {
 
@@ -76,9 +75,16 @@ int getch() {
 }
 
 void delay(unsigned ms) {
+  static bool hurried = false;  // a key dropped the pauses
   if (!Terminal()) return;
   display::Present();
-  timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  if (hurried) return;
+  if (terminal::Pause(static_cast<int>(ms))) {
+    hurried = true;
+    display::Hint(nullptr);
   }
+}
+
+void keyhint(const char* text) {
+  if (Terminal()) display::Hint(text);
 }

@@ -4,7 +4,7 @@
 // At a terminal the screen model is shown there (display). Otherwise the
 // output is a plain transcript: the bytes cprintf formats go to standard
 // output unchanged, in order with standard-output text; window, gotoxy,
-// the colours and clrscr produce nothing, and delay does not wait.
+// the colours, clrscr and keyhint produce nothing, and delay does not wait.
 #pragma once
 
 enum Colours {
@@ -21,4 +21,13 @@ int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes n bytes as cprintf writes its formatted text.
 void cputn(const char* s, int n);
 int getch();
+// Waits ms milliseconds with the screen brought up to date. At a terminal
+// whose keys come to the program, a key pressed during a pause drops the
+// pauses for the rest of the run (the screen is still drawn at every
+// delay); keys typed from the first pause on are never taken for a later
+// key wait.
 void delay(unsigned ms);
+// A hint about the keys on the bottom row of a drawn screen, over what the
+// screen holds there, while keys come from the terminal: shown until the
+// next key wait, or until a key drops the pauses; nullptr takes it away.
+void keyhint(const char* text);

@@ -19,6 +19,12 @@ char buf[kPendingBytes];
 std::size_t used = 0;
 int at_terminal = -1;  // unknown until first asked
 
+// At a terminal: the cursor stands in a line that holds text, and a
+// carriage return of the direct console was the last byte on such a line
+// (a line feed that follows ends the line; anything else starts a new one).
+bool mid_line = false;
+bool open_return = false;
+
 bool closed = false;  // the reader went away: the rest is dropped
 const char* result_of = nullptr;  // the program whose result this output is
 bool exiting = false;             // the exit path is flushing
@@ -59,6 +65,7 @@ void Drain() {
 
 void FlushAtExit() {
   exiting = true;
+  FinishLine();
   Drain();
 }
 
@@ -93,16 +100,36 @@ void Start() {
   // A reader that stops early (| head) must not kill the run by a signal:
   // a transcript is only shown, the result file is still to be written;
   // where the output is the result, Drain ends the run with its status.
+  // So does a write into a file past the file size limit (EFBIG).
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // At a terminal: each byte as its glyph in the locale's charset, except the
-// control bytes that keep their meaning.
-void Show(const char* s, std::size_t n, bool keep_tab_and_backspace) {
+// control bytes that keep their meaning. The direct console's text is
+// there only where the terminal cannot be driven, and there a carriage
+// return that no line feed follows starts a new line, so that no line is
+// written over another.
+void Show(const char* s, std::size_t n, bool direct_console) {
   char glyph[terminal::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    bool kept = c == '\n' || c == '\r' || (keep_tab_and_backspace && (c == '\t' || c == '\b'));
+    if (open_return) {
+      open_return = false;
+      if (c != '\n') {
+        if (used == kPendingBytes) Drain();
+        buf[used++] = '\n';
+        mid_line = false;
+      }
+    }
+    if (c == '\n') {
+      mid_line = false;
+    } else if (c == '\r') {
+      open_return = direct_console && mid_line;
+    } else if (c != '\b') {
+      mid_line = true;
+    }
+    bool kept = c == '\n' || c == '\r' || (!direct_console && (c == '\t' || c == '\b'));
     if (kept || (c >= 0x20 && c < 0x7F)) {
       if (used == kPendingBytes) Drain();
       buf[used++] = static_cast<char>(c);
@@ -113,10 +140,10 @@ void Show(const char* s, std::size_t n, bool keep_tab_and_backspace) {
   Drain();
 }
 
-void Put(const char* s, std::size_t n, bool keep_tab_and_backspace) {
+void Put(const char* s, std::size_t n, bool direct_console) {
   Start();
   if (IsTerminal()) {
-    Show(s, n, keep_tab_and_backspace);
+    Show(s, n, direct_console);
   } else {
     Append(s, n);
   }
@@ -124,7 +151,11 @@ void Put(const char* s, std::size_t n, bool keep_tab_and_backspace) {
 
 }  // namespace
 
-void Write(const char* s, std::size_t n) { Put(s, n, true); }
+void FinishLine() {
+  if (!closed && IsTerminal() && (mid_line || open_return)) Show("\n", 1, false);
+}
+
+void Write(const char* s, std::size_t n) { Put(s, n, false); }
 
 void WriteGlyphs(const char* s, std::size_t n) {
   // A transcript's text that fits the buffer, the usual case, goes straight in.
@@ -141,7 +172,12 @@ void WriteGlyphs(const char* s, std::size_t n) {
     }
     return;
   }
-  Put(s, n, false);
+  Put(s, n, true);
+}
+
+void AtLineStart() {
+  mid_line = false;
+  open_return = false;
 }
 
 void Flush() { Drain(); }

@@ -4,7 +4,9 @@
 // shown as its code page 866 glyph in the locale's charset (terminal::Glyph),
 // so Russian text reads correctly and no byte reaches the terminal as a
 // control code: only line feed, carriage return, tab and backspace keep
-// their meaning.
+// their meaning. A run that leaves the terminal's cursor inside a line of
+// its text ends with one line end there, so the shell's prompt starts a
+// line of its own; a file or a pipe gets none.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +26,17 @@ bool IsTerminal();
 void Write(const char* s, std::size_t n);
 // Direct-console text in a transcript: the same, but at a terminal only
 // line feed and carriage return keep their meaning; tab and backspace are
-// glyphs too, as on the screen.
+// glyphs too, as on the screen. A carriage return that no line feed
+// follows there starts a new line: such a terminal (dumb, or one terminfo
+// cannot drive) would write the next text over the line.
 void WriteGlyphs(const char* s, std::size_t n);
+// The terminal's cursor now stands at the start of an empty line (a line
+// typed there and echoed, the last screen written out).
+void AtLineStart();
+// At a terminal whose cursor stands inside a line of the run's text: one
+// line end, so that what comes next (the shell's prompt, a line on
+// standard error) starts a line of its own. The exit path calls it.
+void FinishLine();
 // Writes out what is buffered (a terminal is never left behind).
 void Flush();
 

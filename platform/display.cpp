@@ -1,11 +1,12 @@
 // The terminal side of the direct console, drawn through terminfo.
 //
 // What it relies on of the terminal, all through terminfo: cursor
-// addressing (cup, required), the alternate screen (smcup/rmcup), clear,
-// cursor visibility (civis/cnorm), colours (setaf/setab: 16 where the
-// terminal has them; else 8, with bold for the bright foregrounds), the
-// default colours (sgr0, op) and whether the last column waits before it
-// wraps (xenl). Every cell is drawn as the glyph of its code page 866 byte
+// addressing (cup, required), the alternate screen (smcup/rmcup) where
+// there is one, clear, cursor visibility (civis/cnorm), colours
+// (setaf/setab: 16 where the terminal has them; else 8, with bold for the
+// bright foregrounds; else none, with reverse video and bold), the default
+// colours (sgr0, op) and whether the last column waits before it wraps
+// (xenl). Every cell is drawn as the glyph of its code page 866 byte
 // in the locale's charset (terminal::Glyph), so no data byte ever reaches
 // the terminal as a control code. A frame is one write of the cells that
 // changed; nothing else is sent: no palette, no keypad mode, one entry into
@@ -53,6 +54,11 @@ int view_top = 0, view_left = 0;  // the model cell at the terminal's top-left, 
 int colours = 0;                  // 0, 8 or 16
 bool waits_before_wrap = true;    // xenl: the bottom-right cell can be written
 bool cursor_shown = true;
+// A hint on the bottom row, over the model's cells there: in the status
+// bar's colours, right-aligned in its 79 columns.
+textscreen::Cell hint_row[kCols - 1];
+bool hint_on = false;
+bool hint_changed = false;
 
 // The capabilities used, looked up once.
 const char* cap_cup = nullptr;
@@ -60,6 +66,7 @@ const char* cap_smcup = nullptr;
 const char* cap_clear = nullptr;
 const char* cap_sgr0 = nullptr;
 const char* cap_bold = nullptr;
+const char* cap_rev = nullptr;
 const char* cap_setaf = nullptr;
 const char* cap_setab = nullptr;
 const char* cap_civis = nullptr;
@@ -146,6 +153,8 @@ bool StartTerminal() {
   cap_clear = Lookup("clear");
   cap_sgr0 = Lookup("sgr0");
   cap_bold = Lookup("bold");
+  cap_rev = Lookup("rev");
+  if (cap_rev == nullptr) cap_rev = Lookup("smso");
   cap_setaf = Lookup("setaf");
   cap_setab = Lookup("setab");
   cap_civis = Lookup("civis");
@@ -169,6 +178,8 @@ bool StartTerminal() {
 }
 
 // PC colour numbers to the terminal's (the PC has blue at 1, red at 4).
+// Without colours the cells look as on a monochrome adapter: a light grey
+// background in reverse video, a bright foreground in bold, the rest plain.
 int TerminalColour(int pc) {
   static const int base[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   return base[pc & 7] + ((pc & 8) && colours >= 16 ? 8 : 0);
@@ -178,6 +189,7 @@ void Pen(const textscreen::Cell& c) {
   if (c.fg == pen_fg && c.bg == pen_bg) return;
   Cap(cap_sgr0);
   if (c.fg >= 8 && colours < 16) Cap(cap_bold);
+  if (colours == 0 && c.bg == 7) Cap(cap_rev);
   if (colours > 0 && c.fg >= 0) Cap(tiparm(cap_setaf, TerminalColour(c.fg)));
   if (colours > 0 && c.bg >= 0) Cap(tiparm(cap_setab, TerminalColour(c.bg)));
   pen_fg = c.fg;
@@ -192,6 +204,12 @@ void MoveTo(int row, int col) {
 }
 
 bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+
+// What the terminal is to show at column x, row y of the model.
+const textscreen::Cell& Visible(int x, int y) {
+  if (y == kRows && x < kCols && hint_on) return hint_row[x - 1];
+  return textscreen::At(model, x, y);
+}
 
 // Of the offsets that keep the cursor in a span of lines out of size, the
 // one that shows the most lines holding text; on a tie the nearest to where
@@ -221,11 +239,11 @@ void ChooseViewport(int rows, int cols) {
   }
   bool row_text[kRows] = {}, col_text[kCols] = {};
   for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kCols && !row_text[y]; ++x) row_text[y] = !Blank(textscreen::At(model, x + 1, y + 1).ch);
+    for (int x = 0; x < kCols && !row_text[y]; ++x) row_text[y] = !Blank(Visible(x + 1, y + 1).ch);
   int top = BestOffset(kRows, rows, model.y - 1, row_text, view_top);
   for (int y = top; y < top + rows && y < kRows; ++y)
     for (int x = 0; x < kCols; ++x)
-      if (!Blank(textscreen::At(model, x + 1, y + 1).ch)) col_text[x] = true;
+      if (!Blank(Visible(x + 1, y + 1).ch)) col_text[x] = true;
   int left = BestOffset(kCols, cols, model.x - 1, col_text, view_left);
   if (top != view_top || left != view_left) repaint_all = true;
   view_top = top;
@@ -238,7 +256,7 @@ void DrawCells(int rows, int cols) {
   char glyph[terminal::kMaxGlyphBytes];
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
-      const textscreen::Cell& cell = textscreen::At(model, view_left + x + 1, view_top + y + 1);
+      const textscreen::Cell& cell = Visible(view_left + x + 1, view_top + y + 1);
       if (!repaint_all && cell == shown[y][x]) continue;
       // Without a pending wrap, the bottom-right cell would scroll the screen.
       if (y == term_rows - 1 && x == term_cols - 1 && !waits_before_wrap) continue;
@@ -272,9 +290,34 @@ void PlaceCursor(int rows, int cols) {
   if (visible) MoveTo(cy, cx);
 }
 
+// Without an alternate screen the last screen stays where it is, as the
+// terminal shows it: the cursor goes to the line below its last row that
+// holds text; a screen that holds none is cleared in the terminal's own
+// colours (those are set again by then).
+void LeaveInPlace() {
+  int rows = term_rows < kRows ? term_rows : kRows;
+  int cols = term_cols < kCols ? term_cols : kCols;
+  int last = -1;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols && last < y; ++x)
+      if (!Blank(shown[y][x].ch)) last = y;
+  if (last < 0) {
+    Cap(cap_clear);
+    return;
+  }
+  at_row = at_col = -1;
+  if (last + 1 < term_rows) {
+    MoveTo(last + 1, 0);
+  } else {
+    MoveTo(last, 0);
+    Emit("\r\n", 2);
+  }
+}
+
 // The last screen, left in the shell's screen as plain text: the rows up to
-// the last one that holds text, in glyphs and the default colours.
-void WriteLastScreen() {
+// the last one that holds text, in glyphs and the default colours. True
+// when it wrote any.
+bool WriteLastScreen() {
   int last = 0;
   for (int y = 1; y <= kRows; ++y)
     for (int x = 1; x <= kCols; ++x)
@@ -287,6 +330,7 @@ void WriteLastScreen() {
     Emit("\r\n", 2);
   }
   SendFrame();
+  return last > 0;
 }
 
 long ElapsedNs(const timespec& since) {
@@ -338,7 +382,8 @@ void Present() {
     terminal::Size(&term_rows, &term_cols);
     repaint_all = true;
   }
-  if (model.version == shown_version && !repaint_all) return;
+  if (model.version == shown_version && !repaint_all && !hint_changed) return;
+  hint_changed = false;
   int rows = term_rows < kRows ? term_rows : kRows;
   int cols = term_cols < kCols ? term_cols : kCols;
   ChooseViewport(rows, cols);
@@ -360,8 +405,23 @@ void Changed() {
   if (active && ElapsedNs(last_frame) >= kFrameNs) Present();
 }
 
+void Hint(const char* text) {
+  if (!active || (text != nullptr && !terminal::InputIsTerminal())) return;
+  hint_changed = hint_on || text != nullptr;
+  hint_on = text != nullptr;
+  if (!hint_on) return;
+  constexpr int kWidth = kCols - 1;
+  int n = static_cast<int>(std::strlen(text));
+  if (n > kWidth) n = kWidth;
+  for (int x = 0; x < kWidth; ++x) {
+    auto ch = static_cast<std::uint8_t>(x < kWidth - n ? ' ' : text[x - (kWidth - n)]);
+    hint_row[x] = textscreen::Cell{ch, 0, 7, 0};  // black on light grey
+  }
+}
+
 int ReadKey() {
   if (!active) return -1;
+  Hint(nullptr);
   for (;;) {
     Present();
     int key = terminal::ReadKey();
@@ -395,12 +455,16 @@ int ReadLine(char* buf, int cap) {
 
 void End() {
   if (!active) return;
+  hint_changed = hint_on;
+  hint_on = false;
   Present();
   GiveBack();
+  bool alternate = cap_smcup != nullptr;
+  if (!alternate) LeaveInPlace();
   SendFrame();
   terminal::Release();
   active = false;
-  WriteLastScreen();
+  if (!alternate || WriteLastScreen()) console_out::AtLineStart();
   del_curterm(cur_term);
 }
 

@@ -8,7 +8,8 @@
 // at every wait; on a terminal smaller than 80 x 25 through a viewport that
 // follows the cursor. The terminal itself (modes, signals, keys) belongs to
 // the terminal module. At a normal end a last screen that holds text stays
-// in the shell's screen as plain text.
+// in the shell's screen as plain text; without an alternate screen it
+// stays where it is, once.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,11 @@ void Changed();
 // Brings the terminal up to date now.
 void Present();
 
+// A hint on the bottom row, shown over the model's cells there while the
+// keys come from the terminal, until the next key wait; nullptr takes it
+// away. The last screen left at the end never holds it.
+void Hint(const char* text);
+
 // One key press, without echo; a key that sends several bytes is one
 // press. Returns its code page 866 byte (0 for a key that has none, 27 for
 // an escape sequence), or -1 at the end of input.
@@ -43,7 +49,8 @@ int ReadKey();
 int ReadLine(char* buf, int cap);
 
 // Gives the terminal back as it was, then writes the last screen's text
-// rows. Safe to call more than once.
+// rows; without an alternate screen the last screen stays in place and the
+// cursor goes below its text instead. Safe to call more than once.
 void End();
 
 }  // namespace display

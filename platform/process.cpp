@@ -12,9 +12,24 @@ namespace {
 
 constexpr int kMaxSteps = 8;
 constexpr int kStages = 3;
-constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Not fatal, but handled by the terminal's owner, which must know them too.
-constexpr int kJobControl[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default action ends the process, real-time signals
+// aside (their numbers are known only at run time).
+constexpr int kFatal[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
 
 void (*exit_steps[kStages][kMaxSteps])();
 int exit_count[kStages];
@@ -26,12 +41,10 @@ bool dispositions_read = false;
 void ReadDispositions() {
   if (dispositions_read) return;
   dispositions_read = true;
-  auto read = [](int sig) {
+  for (int sig = 1; sig < NSIG; ++sig) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) == 0) ignored[sig] = old.sa_handler == SIG_IGN;
-  };
-  for (int sig : kFatal) read(sig);
-  for (int sig : kJobControl) read(sig);
+  }
 }
 
 // Read before main, before any module can have changed them.
@@ -66,22 +79,37 @@ void RunSignalSteps() {
   for (int i = signal_count - 1; i >= 0; --i) signal_steps[i]();
 }
 
+// Every other catchable signal is blocked while the steps run, and this
+// one stays handled (and blocked): a second copy of any of them waits
+// behind the steps instead of ending the process halfway through them.
+// Only then does the default come back, and the signal ends the process.
 void OnFatalSignal(int sig) {
   RunSignalSteps();
-  signal(sig, SIG_DFL);
-  raise(sig);  // delivered when the handler returns, the signal being blocked meanwhile
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  raise(sig);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);  // delivered here
+}
+
+void Install(int sig) {
+  struct sigaction old {};
+  // Ignored at start, or since by a module (SIGPIPE, SIGXFSZ): it stays so.
+  if (ignored[sig] || sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_handler = OnFatalSignal;
+  sigfillset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
 }
 
 void InstallHandlers() {
   ReadDispositions();
-  for (int sig : kFatal) {
-    if (ignored[sig]) continue;
-    struct sigaction sa {};
-    sa.sa_handler = OnFatalSignal;
-    sigfillset(&sa.sa_mask);  // one handler at a time
-    sa.sa_flags = SA_RESETHAND;
-    sigaction(sig, &sa, nullptr);
-  }
+  for (int sig : kFatal) Install(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig);
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 //     by stage: files written out and closed, then the display given back,
 //     then standard output flushed; then the line left with SayAtExit goes
 //     to standard error; then the process exits with its status.
-//   a fatal signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals):
-//     the steps registered with AtSignal, newest first, then the process
-//     dies of the same signal. A signal that was ignored when the program
-//     started stays ignored: no handler is ever installed for it.
+//   a fatal signal (every signal whose default action ends the process:
+//     SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the crash
+//     signals, the real-time signals, ...): the steps registered with
+//     AtSignal, newest first, each run once however many signals come
+//     meanwhile (they wait behind the steps), then the process dies of the
+//     signal. A signal that was ignored when the program started, or that a
+//     module has set to be ignored since, stays ignored: no handler is
+//     installed for it.
 #pragma once
 
 namespace process {
@@ -32,8 +36,7 @@ void SayAtExit(const char* line);
 void AtSignal(void (*step)());
 
 // True when sig was ignored (SIG_IGN) when the program started: such a
-// signal is left alone. Known for the fatal signals and for SIGTSTP,
-// SIGCONT and SIGWINCH.
+// signal is left alone.
 bool IgnoredAtStart(int sig);
 
 // Ends the program with the status, through the normal path.

@@ -39,6 +39,8 @@ bool Fill() {
   } else {
     do n = ::read(0, inbuf, sizeof inbuf);
     while (n < 0 && errno == EINTR);
+    // A line typed at the terminal is echoed there, its Enter too.
+    if (n > 0 && inbuf[n - 1] == '\n' && StdinIsTerminal()) console_out::AtLineStart();
   }
   if (n <= 0) {
     ended = true;
@@ -100,8 +102,11 @@ void fflush_stdin() {
   drop_typed_ahead = true;
 }
 
+int waitchar() { return console_out::IsTerminal() ? Get() : EOF; }
+
 int getkey() {
   console_out::Flush();
+  if (!console_out::IsTerminal()) return -1;
   if (nunread > 0 || inpos < inlen) return Get();
   if (ended) return -1;
   if (drop_typed_ahead) {

@@ -5,7 +5,8 @@
 // terminal, into the screen model at the shared cursor.
 //
 // Input: "%d" numbers, single characters and key presses from standard
-// input; at the end of input every read returns at once.
+// input; at the end of input every read returns at once, and so does every
+// key wait whose prompt goes into a file or a pipe.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,13 @@ int getchar();
 // line; the next key wait (getkey) drops them, so that a closing message
 // cannot flash by unseen. Redirected input is not touched.
 void fflush_stdin();
+// The waits for a key. Each blocks only where its prompt is seen: where
+// standard output is not a terminal it returns at once, as at the end of
+// input, reads nothing and leaves the terminal's modes alone.
+//
+// The character a prompt waits for, as getchar: at a terminal the wait
+// ends with Enter.
+int waitchar();
 // One key press without echo: at a terminal without waiting for Enter; a
 // key that sends several bytes counts once. Otherwise the next byte.
 // -1 at the end of input.

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -74,6 +75,7 @@ char leave[512];
 std::size_t leave_len = 0;
 int wake[2] = {-1, -1};  // a signal wakes a key read through this pipe
 int pending = -1;        // a byte read ahead that belongs to the next key
+bool drop_at_read = false;  // keys typed while Pause watched are not input
 
 void Wake() {
   if (wake[1] < 0) return;
@@ -355,6 +357,10 @@ void Size(int* rows, int* cols) {
 
 int ReadKey() {
   ReadCharset();
+  if (drop_at_read) {
+    drop_at_read = false;
+    DiscardKeys();
+  }
   if (held || !InputIsTerminal() || !Prepare()) return Key();
   KeysOn();
   int key = Key();
@@ -365,6 +371,19 @@ int ReadKey() {
 void DiscardKeys() {
   pending = -1;
   if (InputIsTerminal()) ::tcflush(0, TCIFLUSH);
+}
+
+bool Pause(int ms) {
+  timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+  if (!held || !InputIsTerminal()) return false;
+  // A look, not a wait: the pause is the same with or without a key.
+  drop_at_read = true;
+  pollfd p{0, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  DiscardKeys();
+  return true;
 }
 
 }  // namespace terminal

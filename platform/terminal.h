@@ -62,5 +62,10 @@ constexpr int kRedraw = -2;  // only while held: redraw, then read again
 int ReadKey();
 // Drops keys typed ahead at the terminal.
 void DiscardKeys();
+// Waits ms milliseconds. While the takeover screen holds the terminal and
+// keys come from it, true when a key was pressed by the end of the wait.
+// That key and every key typed from the first such wait until the next
+// ReadKey are dropped, so none of them is taken for a later key wait.
+bool Pause(int ms);
 
 }  // namespace terminal

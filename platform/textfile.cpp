@@ -6,8 +6,11 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "decimal.h"
@@ -21,6 +24,7 @@ namespace {
 constexpr int kTransferSize = 8192;  // bytes moved by one read or write call
 constexpr int kPathSize = 4096;      // the longest path, NUL included
 constexpr int kMaxLinks = 40;        // symbolic links followed, as the kernel does
+constexpr int kTempTries = 100;      // temporary names tried before giving up
 constexpr unsigned char kCtrlZ = 0x1A;
 
 }  // namespace
@@ -41,6 +45,7 @@ struct FILE {
   bool error;              // a read or write failed
   bool ended;              // Ctrl-Z seen, or the file's end reached
   bool replacing;          // fd is a temporary file that fclose renames over target
+  bool in_place;           // ... or copies into target, for a file the rename would not keep
   char target[kPathSize];  // the file a replacing write puts in place
   char temp[kPathSize];    // its temporary file
   unsigned char buf[kTransferSize];
@@ -76,20 +81,27 @@ void Failed(FILE* f, int err) {
   f->error = true;
 }
 
-bool Flush(FILE* f) {
-  int done = 0;
-  while (done < f->pos) {
-    ssize_t n = ::write(f->fd, f->buf + done, f->pos - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Failed(f, n < 0 ? errno : ENOSPC);
-      f->pos = 0;
+// The n bytes at p to fd whole; false when a write fails, errno telling
+// why (ENOSPC for a write that took nothing).
+bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
       return false;
     }
-    done += static_cast<int>(n);
+    p += w;
+    n -= static_cast<std::size_t>(w);
   }
-  f->pos = 0;
   return true;
+}
+
+bool Flush(FILE* f) {
+  bool ok = WriteAll(f->fd, f->buf, static_cast<std::size_t>(f->pos));
+  if (!ok) Failed(f, errno);
+  f->pos = 0;
+  return ok;
 }
 
 // Next byte of the file as stored, or EOF.
@@ -157,11 +169,12 @@ int OpenForReading(const char* name) {
   return fd;
 }
 
-// A FIFO or a device is written where it is. O_NONBLOCK makes the open of a
-// FIFO that nobody reads fail at once (ENXIO) instead of waiting for a
-// reader; the writes then block as usual.
+// A FIFO or a device is written where it is, and so is a regular file
+// that cannot be replaced (emptied first, as a shell's ">" does). O_NONBLOCK
+// makes the open of a FIFO that nobody reads fail at once (ENXIO) instead of
+// waiting for a reader; the writes then block as usual.
 int OpenInPlace(const char* name) {
-  int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int fd = ::open(name, O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd >= 0) Block(fd);
   return fd;
 }
@@ -188,31 +201,92 @@ bool FollowLinks(const char* name, char* target) {
   return false;
 }
 
-// Creates f->temp beside f->target with the given mode bits (or 0666 less
-// the umask when mode is negative) and marks it for removal on a signal.
-int OpenTemporary(FILE* f, int mode) {
-  static unsigned serial = 0;
+// Six letters and digits nobody can foresee, as mkostemp makes them.
+void RandomPart(char out[7]) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::uint64_t stir = 0;
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // No randomness to be had yet: the clock, the pid and the tries so far.
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    stir = stir * 6364136223846793005u + static_cast<std::uint64_t>(t.tv_nsec) +
+           (static_cast<std::uint64_t>(t.tv_sec) << 30) + (static_cast<std::uint64_t>(::getpid()) << 45);
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(stir >> (8 * i + 8));
+  }
+  for (std::size_t i = 0; i < sizeof bytes; ++i) out[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
+  out[6] = '\0';
+}
+
+// Room for every extended attribute of a file and for the largest one.
+char attribute_names[65536];
+char attribute_value[65536];
+
+// The extended attributes of the file at from, its ACL among them
+// (system.posix_acl_access), onto the file open as to. An ACL that to was
+// made with (from its directory's default ACL) goes where from has none.
+// What cannot be read or set is left out.
+void CopyAttributes(const char* from, int to) {
+  constexpr const char* kAcl = "system.posix_acl_access";
+  bool acl = false;
+  ssize_t n = ::listxattr(from, attribute_names, sizeof attribute_names);
+  for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(attribute_names + i)) + 1) {
+    const char* name = attribute_names + i;
+    ssize_t len = ::getxattr(from, name, attribute_value, sizeof attribute_value);
+    if (len >= 0 && ::fsetxattr(to, name, attribute_value, static_cast<std::size_t>(len), 0) == 0)
+      acl = acl || std::strcmp(name, kAcl) == 0;
+  }
+  if (!acl) ::fremovexattr(to, kAcl);
+}
+
+// Makes the temporary file what the file it replaces is: its owner and
+// group (as root both; otherwise the group, where the user belongs to it),
+// its mode, ACL and extended attributes. Where the rename could not keep the
+// file what it was (another user's file this run may not give back, a file
+// with more names than one), f->in_place is set instead. False when the
+// mode cannot be set.
+bool KeepAttributes(FILE* f, int fd, const struct stat& old) {
+  f->in_place = old.st_nlink > 1 ||
+                (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_uid != ::geteuid());
+  if (f->in_place) return true;
+  if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+  CopyAttributes(f->target, fd);
+  return true;
+}
+
+// Creates f->temp beside f->target (".NAME." and a random part), made as
+// the older file old, or with 0666 less the umask when there is none, and
+// marks it for removal on a signal.
+int OpenTemporary(FILE* f, const struct stat* old) {
   const char* slash = std::strrchr(f->target, '/');
   int dir = slash == nullptr ? 0 : static_cast<int>(slash - f->target) + 1;
   process::AtSignal(RemoveTemporaries);
-  for (int tries = 0; tries < 100; ++tries) {
-    int n = std::snprintf(f->temp, sizeof f->temp, "%.*s.%.200s.%d.%u", dir, f->target, f->target + dir,
-                          static_cast<int>(::getpid()), serial++);
+  sigset_t all, before;
+  sigfillset(&all);
+  for (int tries = 0; tries < kTempTries; ++tries) {
+    char random[7];
+    RandomPart(random);
+    int n = std::snprintf(f->temp, sizeof f->temp, "%.*s.%.200s.%s", dir, f->target, f->target + dir, random);
     if (n < 0 || n >= kPathSize) {
       errno = ENAMETOOLONG;
       return -1;
     }
-    SetPending(f, true);
-    int fd = ::open(f->temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    // Signals wait while the file is made and marked, so that one neither
+    // leaves it behind nor removes a file of that name made by another.
+    sigprocmask(SIG_BLOCK, &all, &before);
+    int fd = ::open(f->temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    int err = errno;
+    if (fd >= 0) SetPending(f, true);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (fd >= 0) {
-      if (mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) return fd;
-      int err = errno;
+      if (old == nullptr || KeepAttributes(f, fd, *old)) return fd;
+      err = errno;
       ::close(fd);
       ::unlink(f->temp);
-      errno = err;
+      SetPending(f, false);
     }
-    SetPending(f, false);
-    if (fd >= 0 || errno != EEXIST) return -1;
+    errno = err;
+    if (fd >= 0 || err != EEXIST) return -1;
   }
   return -1;
 }
@@ -222,9 +296,11 @@ int OpenForWriting(FILE* f, const char* name) {
     errno = ENOENT;
     return -1;
   }
+  // A write past the file size limit fails (EFBIG) instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   struct stat st;
-  int mode = -1;
-  if (::stat(name, &st) == 0) {
+  bool exists = ::stat(name, &st) == 0;
+  if (exists) {
     if (S_ISDIR(st.st_mode)) {
       errno = EISDIR;
       return -1;
@@ -233,22 +309,46 @@ int OpenForWriting(FILE* f, const char* name) {
     // (/dev/stdout, /proc/self/fd/N) reach their pipe or terminal.
     if (!S_ISREG(st.st_mode)) return OpenInPlace(name);
     if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return -1;
-    mode = static_cast<int>(st.st_mode & 07777);
   } else if (errno != ENOENT) {
     return -1;
   }
   if (!FollowLinks(name, f->target)) return -1;
-  int fd = OpenTemporary(f, mode);
+  int fd = OpenTemporary(f, exists ? &st : nullptr);
+  // The directory takes no new name, while the file itself may be written.
+  if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return OpenInPlace(name);
   f->replacing = fd >= 0;
   return fd;
 }
 
-// Puts a replacing file's temporary file in place when ok, else removes it.
+// A file the rename would not keep what it was gets the temporary file's
+// bytes written over its own, as a shell's ">" writes them.
+bool CopyInPlace(FILE* f) {
+  int to = ::open(f->target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (to < 0) return false;
+  bool ok = true;
+  for (off_t at = 0; ok;) {
+    ssize_t n = ::pread(f->fd, f->buf, kTransferSize, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(to, f->buf, static_cast<std::size_t>(n));
+    at += n;
+  }
+  if (ok && ::fsync(to) != 0) ok = false;
+  if (::close(to) != 0) ok = false;
+  return ok;
+}
+
+// Puts a replacing file's temporary file in place when ok (renamed over the
+// name, or already copied into it), then removes what is left of it.
 bool Replace(FILE* f, bool ok) {
-  if (ok && ::rename(f->temp, f->target) != 0) ok = false;
-  if (!ok) ::unlink(f->temp);
+  if (ok && !f->in_place && ::rename(f->temp, f->target) != 0) ok = false;
+  if (!ok || f->in_place) ::unlink(f->temp);
   SetPending(f, false);
   f->replacing = false;
+  f->in_place = false;
   return ok;
 }
 
@@ -271,7 +371,7 @@ FILE* fopen(const char* name, const char* mode) {
     return nullptr;
   }
   process::AtExit(process::Stage::kFiles, CloseAllAtExit);
-  f->replacing = false;
+  f->replacing = f->in_place = false;
   int fd = writing ? OpenForWriting(f, name) : OpenForReading(name);
   if (fd < 0) return nullptr;
   f->open = true;
@@ -288,7 +388,8 @@ FILE* fopen(const char* name, const char* mode) {
 int fclose(FILE* f) {
   if (f == nullptr || !f->open) return EOF;
   if (f->writing) Flush(f);
-  if (f->replacing && !f->error && ::fsync(f->fd) != 0) Failed(f, errno);
+  if (f->replacing && !f->error && !(f->in_place ? CopyInPlace(f) : ::fsync(f->fd) == 0))
+    Failed(f, errno);
   if (::close(f->fd) != 0) Failed(f, errno);
   if (f->replacing && !Replace(f, !f->error)) Failed(f, errno);
   f->open = false;

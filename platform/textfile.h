@@ -10,17 +10,26 @@
 // or a FIFO like a missing file (ENOENT).
 //
 // Writing replaces the file whole or not at all. The bytes go to a new
-// temporary file beside it (".NAME.PID.N" in the same directory, with the
-// mode of the file it replaces, or 0666 less the umask for a new one), and
+// temporary file beside it (".NAME." and a random part, created anew), and
 // fclose renames that over the name only once everything has been written,
 // flushed to the disk and closed without error; on any failure, and on a
 // fatal signal, the temporary file is removed and the older file stays as
-// it was. Where the name is a symbolic link, the file it leads to is
-// replaced, in its own directory, and the link stays. A name that is not a
-// regular file: a directory fails (EISDIR); a FIFO without a reader fails
-// at once (ENXIO), never waiting for one; a FIFO with a reader and a device
-// are written in place. An existing file the user may not write fails
-// (EACCES) and stays as it was.
+// it was. The new file gets the older one's owner and group (as root both;
+// otherwise the group, where the user belongs to it), its mode, ACL and
+// extended attributes, as far as they can be read and set; a new name gets
+// 0666 less the umask. Where the rename could not keep the file what it
+// was (another user's file that the run may not give back, a file with
+// more than one hard link), fclose instead writes the finished temporary
+// file's bytes into the file in place, as a shell's ">" would; where the
+// directory takes no temporary file while the file itself may be written,
+// the file is written in place from the open on. Only these lose
+// whole-or-nothing. Where the name is a symbolic link, the file it leads
+// to is written, in its own directory, and the link stays. A name that is
+// not a regular file: a directory fails (EISDIR); a FIFO without a reader
+// fails at once (ENXIO), never waiting for one; a FIFO with a reader and a
+// device are written in place. An existing file the user may not write
+// fails (EACCES) and stays as it was. A write past the file size limit
+// fails (EFBIG) like any other.
 //
 // Every file still open when the process ends is closed as fclose closes
 // it, so a file being written is then put in place too.
@@ -42,7 +51,7 @@ FILE* fopen(const char* name, const char* mode);
 // written reached it (a replacing file then stands under its name); EOF
 // otherwise (an unwritten replacement is removed), errno then telling the
 // first failure on the file (a read, a write, the flush to disk, the close
-// or the rename).
+// or the rename, or the writing in place).
 int fclose(FILE* f);
 // Closes every file still open; EOF when any of them failed, else 0.
 int fcloseall();

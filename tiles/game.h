@@ -11,6 +11,9 @@ constexpr int SIZE = 10000;  // move-log entries
 
 // The message table, handed over first thing in main.
 extern const Settings TilesSettings;
+// The bottom row's hint at a terminal while the search pauses after every
+// board (conio's keyhint).
+extern const char PauseHint[];
 
 // Way[k][0] is the tile moved, Way[k][1] the cell it left, oldest first.
 extern std::int16_t Way[SIZE][2];

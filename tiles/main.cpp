@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "board.h"
+#include "conio.h"
 #include "game.h"
 #include "intmatrix.h"
 #include "usage.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
 
   std::int16_t i0 = 0, j0 = 0;
   CheckBoard(i0, j0);
+  keyhint(PauseHint);
   WriteArray();
   // Only this one first move is tried from the start.
   Game(a[i0][j0], i0 * 3 + j0);

@@ -25,6 +25,8 @@ static_assert(sizeof Why == sizeof Msg);
 
 }  // namespace
 
+const char PauseHint[] = "Any key drops the pauses: the same search, at full speed";
+
 const Settings TilesSettings = {
     .Name = "tiles",
     .Synopsis = "tiles FILE",

@@ -31,7 +31,8 @@ if [ "$set_name" = tests ]; then
   # and man-db check the man pages; locales for the UTF-8 terminal runs;
   # dpkg-dev (dpkg-shlibdeps) and file let CPack compute the package's
   # dependencies, and lintian checks the package; ncurses-base holds the
-  # terminfo entries the tests use.
+  # terminfo entries the tests use (xterm-256color, linux, vt100, xterm-mono,
+  # dumb).
   packages+=(libvterm-dev libgtest-dev clang clang-tidy libclang-rt-dev groff-base man-db
              locales dpkg-dev file lintian ncurses-base)
 fi

@@ -10,13 +10,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -337,6 +341,44 @@ int Mode(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
+struct stat Stat(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// An ACL giving user 1234 read and write beside the owner, as the
+// system.posix_acl_access attribute stores it: a version, then each
+// entry's tag, permissions and id, little-endian.
+std::string Acl() {
+  std::string acl;
+  auto put = [&acl](unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i) acl += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  const unsigned kNone = 0xFFFFFFFF;
+  // The owner, user 1234, the owning group, the mask, the others.
+  const unsigned entries[][3] = {
+      {0x01, 6, kNone}, {0x02, 6, 1234}, {0x04, 4, kNone}, {0x10, 6, kNone}, {0x20, 0, kNone}};
+  for (const auto& e : entries) {
+    put(e[0], 2);
+    put(e[1], 2);
+    put(e[2], 4);
+  }
+  return acl;
+}
+
+// The value of an extended attribute, or "" when it is not there.
+std::string Attribute(const std::string& path, const char* name) {
+  char value[256];
+  ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+  return n > 0 ? std::string(value, static_cast<std::size_t>(n)) : "";
+}
+
+// Whether the file system of the test directories takes extended
+// attributes and ACLs; where it does not, only the result is checked.
+bool attributes_taken = false;
+
 // What the result file's name is before a run, and what must hold after
 // it besides the status and the console.
 struct NameState {
@@ -347,6 +389,7 @@ struct NameState {
   void (*check)(const TempDir& dir, const Program& p);
   bool as_nobody = false;  // file modes bind even a run by root
   bool refused = false;    // the open fails (not a later write)
+  int as_user = -1;        // run by root as this user (and group)
 };
 
 const NameState kNameStates[] = {
@@ -399,25 +442,108 @@ const NameState kNameStates[] = {
      },
      false, true},
     // The older file itself may be written by anyone: only the directory
-    // stops the replacement.
-    {"a read-only directory", [](const TempDir& dir, const std::string& result) {
+    // refuses a new name beside it.
+    {"a read-only directory, the file writable: written in place",
+     [](const TempDir& dir, const std::string& result) {
        dir.Write(result, kOlder);
        ::chmod(dir.Path(result).c_str(), 0666);
        ::chmod(dir.path().c_str(), 0555);
      },
-     2, "Permission denied",
+     0, "",
      [](const TempDir& dir, const Program& p) {
        ::chmod(dir.path().c_str(), 0755);
-       EXPECT_EQ(dir.Read(p.result), kOlder);
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       EXPECT_EQ(Mode(dir.Path(p.result)), 0666);
      },
-     true, true},
+     true},
+    {"a file with a second name: written in place, both names see the result",
+     [](const TempDir& dir, const std::string& result) {
+       dir.Write(result, kOlder);
+       fs::create_directory(dir.Path("keep"));
+       ASSERT_EQ(::link(dir.Path(result).c_str(), dir.Path("keep/other.txt").c_str()), 0);
+     },
+     0, "",
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       EXPECT_EQ(dir.Read("keep/other.txt"), p.output);
+       EXPECT_EQ(Stat(dir.Path(p.result)).st_ino, Stat(dir.Path("keep/other.txt")).st_ino);
+     }},
+    {"an older file with an ACL and an extended attribute: both kept",
+     [](const TempDir& dir, const std::string& result) {
+       dir.Write(result, kOlder);
+       ::chmod(dir.Path(result).c_str(), 0640);
+       std::string name = dir.Path(result), acl = Acl();
+       attributes_taken =
+           ::setxattr(name.c_str(), "user.note", "kept", 4, 0) == 0 &&
+           ::setxattr(name.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+     },
+     0, "",
+     [](const TempDir& dir, const Program& p) {
+       std::string name = dir.Path(p.result);
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       if (!attributes_taken) return;
+       EXPECT_EQ(Attribute(name, "user.note"), "kept");
+       EXPECT_EQ(Attribute(name, "system.posix_acl_access"), Acl());
+       EXPECT_EQ(Mode(name), 0660) << "the group bits are the ACL's mask";
+     }},
+    {"a directory with a default ACL, an older file without one: none added",
+     [](const TempDir& dir, const std::string& result) {
+       dir.Write(result, kOlder);
+       ::chmod(dir.Path(result).c_str(), 0640);
+       std::string acl = Acl();
+       attributes_taken =
+           ::setxattr(dir.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;
+     },
+     0, "",
+     [](const TempDir& dir, const Program& p) {
+       std::string name = dir.Path(p.result);
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       if (!attributes_taken) return;
+       EXPECT_EQ(Attribute(name, "system.posix_acl_access"), "");
+       EXPECT_EQ(Mode(name), 0640);
+     }},
 };
 
-TEST(ResultFile, EveryStateOfItsName) {
+// Files of other users, which only root can set up.
+const NameState kOtherUsersNames[] = {
+    {"another user's file, run by root: its owner, group and mode kept",
+     [](const TempDir& dir, const std::string& result) {
+       dir.Write(result, kOlder);
+       ASSERT_EQ(::chown(dir.Path(result).c_str(), 65534, 65534), 0);
+       ::chmod(dir.Path(result).c_str(), 0604);
+     },
+     0, "",
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       struct stat st = Stat(dir.Path(p.result));
+       EXPECT_EQ(st.st_uid, 65534u);
+       EXPECT_EQ(st.st_gid, 65534u);
+       EXPECT_EQ(st.st_mode & 07777, 0604u);
+     }},
+    // The sticky directory refuses to let user 2002 rename over a file of
+    // user 2001's, which 2002 may write all the same.
+    {"a sticky directory, another user's writable file: written in place",
+     [](const TempDir& dir, const std::string& result) {
+       ::chmod(dir.path().c_str(), 01777);
+       dir.Write(result, kOlder);
+       ASSERT_EQ(::chown(dir.Path(result).c_str(), 2001, 2001), 0);
+       ::chmod(dir.Path(result).c_str(), 0666);
+     },
+     0, "",
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       struct stat st = Stat(dir.Path(p.result));
+       EXPECT_EQ(st.st_uid, 2001u);
+       EXPECT_EQ(st.st_mode & 07777, 0666u);
+     },
+     false, false, 2002},
+};
+
+void CheckNameStates(std::span<const NameState> states) {
   mode_t saved = ::umask(027);
   for (const Program* p : kFilePrograms) {
     std::string working = Working(*p);
-    for (const NameState& s : kNameStates) {
+    for (const NameState& s : states) {
       SCOPED_TRACE(std::string(p->name) + ": " + s.what);
       TempDir dir;
       dir.Write("in.txt", p->input);
@@ -426,13 +552,13 @@ TEST(ResultFile, EveryStateOfItsName) {
       // A run as nobody needs a program nobody may reach, wherever the build is.
       TempDir bin;
       std::string program = ProgramPath(p->name);
-      if (s.as_nobody) {
+      if (s.as_nobody || s.as_user >= 0) {
         ::chmod(bin.path().c_str(), 0755);
         fs::copy_file(program, bin.Path(p->name));
         program = bin.Path(p->name);
       }
       RunResult r = RunPath(program, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 20,
-                                      .as_nobody = s.as_nobody});
+                                      .as_nobody = s.as_nobody, .as_user = s.as_user});
       ASSERT_FALSE(r.timed_out);
       EXPECT_EQ(r.status, s.status) << "signal " << r.signal;
       std::string before = s.refused && p->opens_first ? p->start : working;
@@ -446,6 +572,13 @@ TEST(ResultFile, EveryStateOfItsName) {
     }
   }
   ::umask(saved);
+}
+
+TEST(ResultFile, EveryStateOfItsName) { CheckNameStates(kNameStates); }
+
+TEST(ResultFile, EveryStateOfAnotherUsersName) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user and running as one needs root";
+  CheckNameStates(kOtherUsersNames);
 }
 
 // A small file system of its own, full to the last byte.
@@ -495,6 +628,25 @@ TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
     EXPECT_EQ(dir.Read("fs/" + std::string(p->result)), older) << "byte for byte";
     EXPECT_EQ(Names(dir.Path("fs")), (std::set<std::string>{"filler", p->result}))
         << "no temporary file is left";
+  }
+}
+
+// Past the file size limit a write fails (EFBIG) and the run takes the
+// path of any failed write: the older result stays, no temporary file.
+TEST(ResultFile, AFileSizeLimitKeepsTheOlderResult) {
+  for (const Program* p : kFilePrograms) {
+    SCOPED_TRACE(p->name);
+    std::string working = Working(*p);
+    TempDir dir;
+    dir.Write("in.txt", p->input);
+    dir.Write(p->result, kOlder);
+    RunResult r = RunPath("/bin/bash", {.args = {"-c", "ulimit -f 0; exec \"$0\" in.txt", ProgramPath(p->name)},
+                                        .dir = dir.path(), .timeout_seconds = 60});
+    EXPECT_EQ(r.status, 2) << "signal " << r.signal;
+    EXPECT_EQ(r.out, working + p->open_error) << Hex(r.out);
+    EXPECT_EQ(r.err, ErrLine(*p, p->result, "File too large"));
+    EXPECT_EQ(dir.Read(p->result), kOlder);
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", p->result})) << "no temporary file is left";
   }
 }
 
@@ -586,6 +738,10 @@ TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
       {"choosek", "printf '4\\n2\\n' | \"$0\" >/dev/full", 2, "",
        "choosek: standard output: No space left on device\n"},
       {"choosek", "printf '4\\n2\\n' | \"$0\" >&-", 2, "", "choosek: standard output: Bad file descriptor\n"},
+      // Past the file size limit: the write fails (EFBIG), no signal ends the run.
+      {"samesum", "ulimit -f 0; \"$0\" >big.out", 2, "", "samesum: standard output: File too large\n"},
+      {"choosek", "ulimit -f 1; printf '20\\n10\\n' | \"$0\" >big.out", 2, "",
+       "choosek: standard output: File too large\n"},
       // The whole run prints some 40 million lines and ends with 0; the
       // reader's leaving ends it at the next write, quietly.
       {"choosek", "set -o pipefail; printf '28\\n14\\n' | \"$0\" | head -c 50", 2,
@@ -593,12 +749,52 @@ TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + ": " + c.command);
-    RunResult r =
-        RunPath("/bin/bash", {.args = {"-c", c.command, ProgramPath(c.program)}, .timeout_seconds = 120});
+    TempDir dir;
+    RunResult r = RunPath("/bin/bash", {.args = {"-c", c.command, ProgramPath(c.program)},
+                                        .dir = dir.path(),
+                                        .timeout_seconds = 120});
     ASSERT_FALSE(r.timed_out) << "the run did not end";
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out) << Hex(r.out);
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The README's way to read a transcript in a pager, as it stands there
+// (without the pager): every line the screen showed is a line of its own,
+// in order, the status bar's too, which ends in a lone carriage return.
+TEST(Transcript, TheReadmesPagingRecipeKeepsEveryLine) {
+  std::ifstream file(README_PATH);
+  std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string pipe = "| iconv -f cp866 | ";
+  std::size_t from = readme.find(pipe), to = readme.find(" | less", from);
+  ASSERT_NE(to, std::string::npos) << "the recipe in " << README_PATH;
+  std::string convert = readme.substr(from + pipe.size(), to - from - pipe.size());
+  const std::string kClosing = " Returned: 0:\n ОК!\n Press ENTER...";
+  const struct {
+    const Program* program;
+    std::string lines;
+  } cases[] = {
+      {&kTextfix2, "      String Processor. Needs DOS mode with cyrillic symbols for normal working\n"
+                   "abc -> acb\n DEL 1  (ac)\n INS 2 b\n\n Результаты в файле txtfix.txt!\n" + kClosing},
+      {&kTextfix, std::string(28, ' ') + "String Processor. Needs DOS mode for normal working\n"
+                  "abc -> acb\n DEL 1  (ac)\n INS 2 b\n\n Результаты в файле textfix.txt!\n" + kClosing},
+      {&kWordlink, "\nabcd\nbcabcd\ncdabc\n Результаты в файле wordlink.txt!\n" + kClosing},
+      {&kZerozone, "\n Подсчет числа областей, состоящих из нулей\n See the ZEROZONE.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program->name);
+    TempDir dir;
+    dir.Write("in.txt", c.program->input);
+    RunResult r = RunPath("/bin/bash", {.args = {"-c", "\"$0\" in.txt </dev/null | iconv -f cp866 | " + convert,
+                                                 ProgramPath(c.program->name)},
+                                        .dir = dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.lines) << convert;
   }
 }
 

@@ -16,7 +16,8 @@ TEST(Streams, RedirectedInput) {
       {" 12\n-3 x", {"n", "n", "n", "c"}, "[n 1 12][n 1 -3][n 0 -999][c 120]"},
       {"7 3\n", {"n", "f", "n"}, "[n 1 7][f][n 1 3]"},  // a pipe is not touched
       {"", {"n", "c", "k", "c"}, "[n -1 -999][c -1][k -1][c -1]"},
-      {"ab", {"k", "k", "k"}, "[k 97][k 98][k -1]"},
+      // Into a pipe nobody sees a key wait's prompt: it reads nothing.
+      {"ab", {"k", "k", "c"}, "[k -1][k -1][c 97]"},
       {"+\n", {"n", "c"}, "[n 0 -999][c 43]"},
   };
   for (const Case& c : cases) {

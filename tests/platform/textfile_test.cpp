@@ -209,10 +209,45 @@ TEST_F(TextFile, TheNameStaysAsItWasUntilTheClose) {
   ASSERT_NE(f, nullptr);
   dos::fputs(std::string(50000, 'x').c_str(), f);
   EXPECT_EQ(dir.Read("out.txt"), "old\r\n") << "half a result is never seen";
-  EXPECT_EQ(Names(dir.path()).size(), 2u) << "the temporary file beside it";
+  std::set<std::string> names = Names(dir.path());
+  ASSERT_EQ(names.size(), 2u) << "the temporary file beside it";
+  names.erase("out.txt");
+  const std::string temp = *names.begin();
+  EXPECT_TRUE(temp.size() == 15 && temp.starts_with(".out.txt.")) << temp << ": the name and a random part";
   EXPECT_EQ(dos::fclose(f), 0);
   EXPECT_EQ(dir.Read("out.txt"), std::string(50000, 'x'));
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.txt"});
+}
+
+// Names made in advance by anyone who may write the directory, as they
+// would be for a coming run (its pid known, as in a PID namespace), or
+// made at random: none of them stops a run or is touched by it.
+TEST_F(TextFile, NamesMadeInAdvanceStopNoWrite) {
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    char c;
+    if (::read(go[0], &c, 1) != 1) ::_exit(3);
+    Written w = WriteNew(path("out.txt"));
+    ::_exit(w.opened && w.closed == 0 ? 0 : 1);
+  }
+  std::set<std::string> made{"out.txt"};
+  for (int n = 0; n < 1000; ++n) made.insert(".out.txt." + std::to_string(pid) + "." + std::to_string(n));
+  for (const char* random : {"AAAAAA", "000000", "zzzzzz", "XXXXXX"}) made.insert(std::string(".out.txt.") + random);
+  for (const std::string& name : made) dir.Write(name, "not to be touched");
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  EXPECT_EQ(dir.Read("out.txt"), "new\r\n");
+  EXPECT_EQ(Names(dir.path()), made);
+  for (const std::string& name : made) {
+    if (name == "out.txt") continue;
+    EXPECT_EQ(dir.Read(name), "not to be touched") << name;
+  }
+  ::close(go[0]);
+  ::close(go[1]);
 }
 
 TEST_F(TextFile, TwoWritersOfOneNameEachLeaveAWholeFile) {
@@ -276,33 +311,48 @@ TEST_F(TextFile, WhatIsNoRegularFileIsWrittenInPlaceOrRefused) {
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"fifo"});
 }
 
-// A child stops with its file half written and is killed: the older file
+// A child with its file half written is killed, waiting or busy, by a
+// signal sent three times back to back: to the child, to its process
+// group, to the child again, as supervisors send them. The older file
 // stays and the temporary file goes with the child.
 TEST_F(TextFile, AFatalSignalRemovesTheTemporaryFile) {
-  if (process::IgnoredAtStart(SIGTERM)) GTEST_SKIP() << "SIGTERM was ignored when the tests started";
-  dir.Write("out.txt", "old\r\n");
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
-    if (f != nullptr) dos::fputs(std::string(50000, 'x').c_str(), f);
-    char c = f != nullptr ? 'y' : 'n';
-    if (::write(ready[1], &c, 1) == 1) ::pause();
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ::close(ready[0]);
-  EXPECT_EQ(c, 'y');
-  EXPECT_EQ(Names(dir.path()).size(), 2u) << "the temporary file is there";
-  ::kill(pid, SIGTERM);
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << "the child dies of the signal";
-  EXPECT_EQ(dir.Read("out.txt"), "old\r\n");
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.txt"});
+  for (bool busy : {false, true})
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1}) {
+      SCOPED_TRACE(std::string(busy ? "busy, " : "waiting, ") + "signal " + std::to_string(sig));
+      if (process::IgnoredAtStart(sig)) continue;  // the child would not die of it
+      TempDir d;
+      d.Write("out.txt", "old\r\n");
+      int ready[2];
+      ASSERT_EQ(::pipe(ready), 0);
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::setpgid(0, 0);
+        const std::string block(50000, 'x');
+        dos::FILE* f = dos::fopen(d.Path("out.txt").c_str(), "wt");
+        if (f != nullptr) dos::fputs(block.c_str(), f);
+        char c = f != nullptr ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) == 1) {
+          while (busy && dos::fputs(block.c_str(), f) == 0) {
+          }
+          ::pause();
+        }
+        ::_exit(0);
+      }
+      ::close(ready[1]);
+      char c = 0;
+      ASSERT_EQ(::read(ready[0], &c, 1), 1);
+      ::close(ready[0]);
+      EXPECT_EQ(c, 'y');
+      EXPECT_EQ(Names(d.path()).size(), 2u) << "the temporary file is there";
+      ::kill(pid, sig);
+      ::kill(-pid, sig);
+      ::kill(pid, sig);
+      int st = 0;
+      ::waitpid(pid, &st, 0);
+      EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << "the child dies of the signal";
+      EXPECT_EQ(d.Read("out.txt"), "old\r\n");
+      EXPECT_EQ(Names(d.path()), std::set<std::string>{"out.txt"});
+    }
 }
 
 TEST_F(TextFile, AFailedReplacementLeavesTheOlderFile) {

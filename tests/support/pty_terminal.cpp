@@ -90,7 +90,7 @@ namespace {
     setpgid(0, 0);
     char c;
     close(go[1]);
-    if (read(go[0], &c, 1) != 1) _exit(127);  // until it is the foreground job
+    if (read(go[0], &c, 1) != 1) _exit(127);  // until its place among the jobs is set
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
     setenv("TERM", options.term.c_str(), 1);
@@ -106,7 +106,7 @@ namespace {
   }
   setpgid(child, child);
   signal(SIGTTOU, SIG_IGN);
-  tcsetpgrp(0, child);
+  if (!options.background) tcsetpgrp(0, child);
   close(go[0]);
   // The modes before the program could change them, then its pid.
   termios modes{};
@@ -278,6 +278,22 @@ TerminalCell Terminal::At(int row, int col) const {
   out.fg = ColourIndex(c.fg, true);
   out.bg = ColourIndex(c.bg, false);
   out.bold = c.attrs.bold;
+  out.reverse = c.attrs.reverse;
+  return out;
+}
+
+TerminalCell Terminal::Pen() const {
+  VTermState* state = vterm_obtain_state(vt_);
+  VTermValue v;
+  TerminalCell out;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
+  out.fg = ColourIndex(v.color, true);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
+  out.bg = ColourIndex(v.color, false);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v);
+  out.bold = v.boolean;
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &v);
+  out.reverse = v.boolean;
   return out;
 }
 

@@ -6,9 +6,10 @@
 //   EXPECT_EQ(t.At(3, 3).bg, AnsiOf(BLUE_PC));
 //   ASSERT_TRUE(t.Press("x", [&] { return t.Exited(); }));
 //
-// The program runs as a shell's foreground job: in its own process group
-// under a small parent that stays in the session, so that Ctrl-Z stops it
-// as it would at a shell (an orphaned group would not stop).
+// The program runs as a shell's foreground job (or, when asked, its
+// background job): in its own process group under a small parent that
+// stays in the session, so that Ctrl-Z stops it as it would at a shell (an
+// orphaned group would not stop).
 #pragma once
 
 #include <functional>
@@ -26,6 +27,9 @@ struct TerminalOptions {
   std::vector<int> ignored;             // signals the program inherits as ignored (SIG_IGN)
   bool stdout_pipe = false;             // standard output into a pipe (read back: Piped())
   std::string stdout_file;              // standard output into this file ("" = the terminal)
+  // A background job (command &): a read of the terminal or a change of
+  // its modes stops it (SIGTTIN, SIGTTOU) instead of going through.
+  bool background = false;
 };
 
 struct TerminalCell {
@@ -33,6 +37,7 @@ struct TerminalCell {
   int fg = -1;        // ANSI palette index 0..15, -1 the terminal's default
   int bg = -1;
   bool bold = false;
+  bool reverse = false;
 };
 
 // ANSI palette index of a PC colour number (PC blue is 1, ANSI blue is 4).
@@ -63,6 +68,9 @@ class Terminal {
   std::string Dump() const;
   int CursorRow() const;
   int CursorCol() const;
+  // The colours and attributes the next text written would get: what the
+  // program left set.
+  TerminalCell Pen() const;
   bool AltScreen() const { return altscreen_on_; }
   // Bytes the program has written so far: wait for it to grow to know that
   // the program answered something (a resize, a key).

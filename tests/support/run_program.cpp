@@ -45,8 +45,10 @@ RunResult RunPath(const std::string& path, const RunOptions& options) {
     }
     dup2(out[1], 1);
     dup2(err[1], 2);
-    if (options.as_nobody && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+    int user = options.as_nobody ? 65534 : options.as_user;
+    if (user >= 0 && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(user)) != 0 ||
+         setuid(static_cast<uid_t>(user)) != 0))
       _exit(127);
     ExecProgram(path, options.args, options.dir);
   }

@@ -22,6 +22,7 @@ struct RunOptions {
   std::optional<std::string> input;  // standard input bytes; none = /dev/null
   int timeout_seconds = 120;
   bool as_nobody = false;            // run by root: as user and group 65534, whom file modes bind
+  int as_user = -1;                  // run by root: as this user and the group of the same number
 };
 
 // The path of a built program by its name ("zerozone", ...).

@@ -1,11 +1,17 @@
 // Every way out of a program at a terminal gives the terminal back: its
 // modes as before the run, the alternate screen left, nothing written
-// after it. Each program is caught at a key wait or in a long run, with the
-// screen taken over (standard output the terminal) or not (standard output
-// into a pipe, standard input the terminal: a raw key wait).
+// after it, no temporary file left. Each program is caught at a key wait or
+// in a long run, with the screen taken over (standard output the terminal)
+// or not: at a key wait on a dumb terminal (a raw key wait, the transcript
+// written there), in a long run with standard output into a pipe and
+// standard input the terminal. Each signal comes three times back to back,
+// as from a user who presses Ctrl-C again or a supervisor that signals the
+// process and then its group: the copies after the first wait behind the
+// clean-up.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,17 +50,31 @@ const Scene kScenes[] = {
 // gtest names a scene by its program in the test's output.
 void PrintTo(const Scene& s, std::ostream* os) { *os << s.program << (s.waits ? " at its wait" : " running"); }
 
-enum class Way { kCtrlC, kTerm, kHup, kQuit, kSegv, kSuspend };
+enum class Way { kCtrlC, kSignal, kSuspend };
 struct WayOut {
   Way way;
   int sig;  // the signal that ends the run (kSuspend: none, the run goes on)
   const char* name;
 };
+// Every signal whose default action ends the process ends the run the same way.
 const WayOut kWays[] = {
-    {Way::kCtrlC, SIGINT, "Ctrl-C"},  {Way::kTerm, SIGTERM, "SIGTERM"},
-    {Way::kHup, SIGHUP, "SIGHUP"},    {Way::kQuit, SIGQUIT, "SIGQUIT"},
-    {Way::kSegv, SIGSEGV, "SIGSEGV"}, {Way::kSuspend, 0, "Ctrl-Z, continue"},
+    {Way::kCtrlC, SIGINT, "Ctrl-C"},          {Way::kSignal, SIGTERM, "SIGTERM"},
+    {Way::kSignal, SIGHUP, "SIGHUP"},         {Way::kSignal, SIGQUIT, "SIGQUIT"},
+    {Way::kSignal, SIGSEGV, "SIGSEGV"},       {Way::kSignal, SIGUSR1, "SIGUSR1"},
+    {Way::kSignal, SIGUSR2, "SIGUSR2"},       {Way::kSignal, SIGALRM, "SIGALRM"},
+    {Way::kSignal, SIGVTALRM, "SIGVTALRM"},   {Way::kSignal, SIGPROF, "SIGPROF"},
+    {Way::kSignal, SIGXCPU, "SIGXCPU"},       {Way::kSignal, SIGSYS, "SIGSYS"},
+    {Way::kSignal, SIGTRAP, "SIGTRAP"},       {Way::kSignal, SIGPWR, "SIGPWR"},
+    {Way::kSignal, SIGSTKFLT, "SIGSTKFLT"},   {Way::kSignal, SIGIO, "SIGIO"},
+    {Way::kSignal, SIGRTMIN, "SIGRTMIN"},     {Way::kSuspend, 0, "Ctrl-Z, continue"},
 };
+
+// A temporary file of a result is hidden: its name begins with a dot.
+bool TemporaryFileLeft(const TempDir& dir) {
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string()[0] == '.') return true;
+  return false;
+}
 
 // Blank but for the terminal's own echo of Ctrl-C or Ctrl-Z in line mode.
 bool Blank(const Terminal& t) { return t.Dump().find_first_not_of(" \n^CZ") == std::string::npos; }
@@ -66,9 +86,15 @@ bool Ready(const Terminal& t, const Scene& s, bool takeover) {
   return takeover || !t.Piped().empty();
 }
 
-bool Shows(const Terminal& t, bool takeover, const char* text) {
-  return (takeover ? t.Dump() : t.Piped()).find(text) != std::string::npos;
+// Where the scene is played: the screen taken over, or not.
+TerminalOptions Seat(const Scene& s, bool takeover, const std::string& dir) {
+  TerminalOptions o{.args = s.args, .dir = dir};
+  if (!takeover && s.waits) o.term = "dumb";
+  if (!takeover && !s.waits) o.stdout_pipe = true;
+  return o;
 }
+
+bool Shows(const Terminal& t, const char* text) { return t.Dump().find(text) != std::string::npos; }
 
 void Suspend(Terminal& t, const Scene& s, bool takeover) {
   t.Send("\x1a");
@@ -84,7 +110,7 @@ void Suspend(Terminal& t, const Scene& s, bool takeover) {
     return;
   }
   // One key, no Enter: the wait is back in single keys.
-  ASSERT_TRUE(t.Press("x", [&] { return Shows(t, takeover, "Press ENTER..."); })) << t.Dump();
+  ASSERT_TRUE(t.Press("x", [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
   ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
 }
@@ -98,27 +124,33 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       // A crash while nothing holds the terminal is the sanitizers' to report.
       if (!takeover && !s.waits && w.sig == SIGSEGV) continue;
       SCOPED_TRACE(std::string(s.program) + (s.waits ? " at its wait, " : " running, ") +
-                   (takeover ? "screen taken over, " : "output piped, ") + w.name);
+                   (takeover ? "screen taken over, " : s.waits ? "dumb terminal, " : "output piped, ") + w.name);
       TempDir dir;
       if (s.input != nullptr) dir.Write("in.txt", s.input);
-      Terminal t(s.program, {.args = s.args, .dir = dir.path(), .stdout_pipe = !takeover});
+      Terminal t(s.program, Seat(s, takeover, dir.path()));
       ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << t.Dump();
       if (w.way == Way::kSuspend) {
         Suspend(t, s, takeover);
       } else {
+        // The three Ctrl-C in one write: the terminal flushes its output
+        // at each, and one it took after the give-back sequence had been
+        // written would flush that too, before the test could read it.
         if (w.way == Way::kCtrlC) {
-          t.Send("\x03");
+          t.Send("\x03\x03\x03");
         } else {
-          t.Kill(w.sig);
+          for (int copy = 0; copy < 3; ++copy) t.Kill(w.sig);
         }
         EXPECT_EQ(t.WaitExit(), 128 + w.sig);
         if (s.result != nullptr) {
           EXPECT_FALSE(dir.Exists(s.result));
         }
+        EXPECT_FALSE(TemporaryFileLeft(dir));
       }
       EXPECT_FALSE(t.AltScreen());
       EXPECT_TRUE(t.ModesRestored());
-      EXPECT_TRUE(Blank(t)) << "nothing written after the screen was given back\n" << t.Dump();
+      if (takeover || !s.waits) {
+        EXPECT_TRUE(Blank(t)) << "nothing written after the screen was given back\n" << t.Dump();
+      }
     }
 }
 
@@ -184,23 +216,21 @@ TEST(WaysOut, ASignalIgnoredAtStartStaysIgnored) {
   const Scene scenes[] = {kScenes[0], kScenes[2], kScenes[4]};
   for (const Scene& s : scenes)
     for (bool takeover : {true, false})
-      for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
-        SCOPED_TRACE(std::string(s.program) + (takeover ? ", screen taken over" : ", output piped") +
+      for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM}) {
+        SCOPED_TRACE(std::string(s.program) + (takeover ? ", screen taken over" : ", dumb terminal") +
                      ", signal " + std::to_string(sig));
         TempDir dir;
         if (s.input != nullptr) dir.Write("in.txt", s.input);
-        Terminal t(s.program, {.args = s.args,
-                               .dir = dir.path(),
-                               .ignored = {sig},
-                               .stdout_pipe = !takeover});
+        TerminalOptions seat = Seat(s, takeover, dir.path());
+        seat.ignored = {sig};
+        Terminal t(s.program, seat);
         ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << t.Dump();
         if (sig == SIGINT) {
           t.Send("\x03");
         } else {
           t.Kill(sig);
         }
-        ASSERT_TRUE(t.Press("x", [&] { return Shows(t, takeover, "Press ENTER..."); }))
-            << t.Dump();
+        ASSERT_TRUE(t.Press("x", [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
         ASSERT_TRUE(t.Press("y", [&] { return t.Exited(); })) << t.Dump();
         EXPECT_EQ(t.WaitExit(), 0);
         EXPECT_TRUE(t.ModesRestored());

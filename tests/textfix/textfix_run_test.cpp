@@ -212,8 +212,8 @@ TEST(Textfix, AFailureBeforeTheSearchLeavesAnOlderResult) {
     }
 }
 
-TEST(Textfix, KeysComeFromStandardInput) {
-  // Two waits, one byte each; the rest of the input is not read.
+TEST(Textfix, IntoAPipeTheWaitsTakeNoKey) {
+  // Nobody sees the prompts: both waits end at once, whatever the input holds.
   TempDir dir;
   dir.Write("in.txt", "ab\nab\n");
   RunResult r = RunProgram("textfix", {.args = {"in.txt"}, .dir = dir.path(), .input = "\r\rmore"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pty_terminal.h"
+#include "run_program.h"
 #include "temp_dir.h"
 
 namespace {
@@ -34,6 +35,43 @@ TEST(TilesTerminal, BoardOnRowsTwoToFourThenTheClosingLines) {
   }
   EXPECT_EQ(t.CursorRow(), 8);
   EXPECT_EQ(dir.Read("tiles.txt").substr(0, 24), "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n");
+}
+
+}  // namespace
+
+namespace {
+
+const char kHint[] = "Any key drops the pauses: the same search, at full speed";
+
+// Some 69,000 boards, each followed by its 10 ms pause: over ten minutes.
+// A key pressed early drops the pauses; every board is still drawn, and
+// the result is the one the transcript's run writes.
+TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
+  TempDir dir;
+  dir.Write("board.txt", "3 3\n8 1 3\n4 0 2\n7 6 5\n");
+  RunResult plain = RunProgram("tiles", {.args = {"board.txt"}, .dir = dir.path()});
+  ASSERT_EQ(plain.status, 0);
+  std::string result = dir.Read("tiles.txt");
+  ASSERT_FALSE(result.empty());
+  dir.Write("tiles.txt", "");
+
+  Terminal t("tiles", {.args = {"board.txt"}, .dir = dir.path()});
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 80 - sizeof kHint + 1, sizeof kHint - 1) == kHint; }))
+      << "the status bar tells of the key\n" << t.Dump();
+  EXPECT_TRUE(t.At(25, 79).bg == AnsiOf(7) && t.At(25, 79).fg == AnsiOf(0));
+  t.Send("x");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); }, 2000))
+      << "the hint is gone once the pauses are\n" << t.Dump();
+  // Keys pressed during the search are not taken for the closing wait.
+  t.Send("\r\r");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; }, 240'000)) << t.Dump();
+  t.Pump(300);
+  EXPECT_FALSE(t.Exited()) << "the closing message waits for its own Enter";
+  ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_TRUE(t.ModesRestored());
+  EXPECT_EQ(dir.Read("tiles.txt"), result);
+  EXPECT_GT(t.BytesRead(), 69'000u * 4) << "every board drawn";
 }
 
 }  // namespace

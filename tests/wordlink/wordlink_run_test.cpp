@@ -138,8 +138,8 @@ TEST(Wordlink, AFailureBeforeTheSearchLeavesAnOlderResult) {
   }
 }
 
-TEST(Wordlink, KeysComeFromStandardInput) {
-  // Two waits, one byte each; the rest of the input is not read.
+TEST(Wordlink, IntoAPipeTheWaitsTakeNoKey) {
+  // Nobody sees the prompts: both waits end at once, whatever the input holds.
   TempDir dir;
   dir.Write("in.txt", "ab");
   RunResult r = RunProgram("wordlink2", {.args = {"in.txt"}, .dir = dir.path(), .input = "\n\nmore"});
