@@ -46,10 +46,10 @@ TranscriptState state;
   process::Exit(kOutputLost);
 }
 
-void Drain() {
+void WriteOut(const char* s, std::size_t size) {
   std::size_t done = 0;
-  while (done < state.used && !state.closed) {
-    ssize_t n = ::write(1, state.buf + done, state.used - done);
+  while (done < size && !state.closed) {
+    ssize_t n = ::write(1, s + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {  // a closed pipe or a full disk: nothing more to show
       int err = n < 0 ? errno : EIO;
@@ -60,18 +60,19 @@ void Drain() {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void Drain() {
+  WriteOut(state.buf, state.used);
   state.used = 0;
 }
 
 void Append(const char* s, std::size_t n) {
   if (state.closed) return;
   if (n > kPendingBytes - state.used) Drain();
-  while (n >= kPendingBytes) {  // larger than the whole buffer: write it through
-    std::memcpy(state.buf, s, kPendingBytes);
-    state.used = kPendingBytes;
-    Drain();
-    s += kPendingBytes;
-    n -= kPendingBytes;
+  if (n >= kPendingBytes) {  // as large as the whole buffer: written as it stands
+    WriteOut(s, n);
+    return;
   }
   std::memcpy(state.buf + state.used, s, n);
   state.used += n;
@@ -139,6 +140,20 @@ void Glyphs(const char* s, std::size_t n, bool direct_console) {
 void OutputIsResult(const char* program) { state.result_of = program; }
 
 void Write(const char* s, std::size_t n) {
+  // Text that fits the buffer, the usual case, goes straight in.
+  if (state.started && !state.closed && n <= kPendingBytes - state.used) {
+    char* to = state.buf + state.used;
+    state.used += n;
+    // A line or a board, most often: two copies of a fixed size that
+    // overlap cover it without a call into the library.
+    if (n >= 16 && n <= 32) {
+      std::memcpy(to, s, 16);
+      std::memcpy(to + n - 16, s + n - 16, 16);
+    } else {
+      std::memcpy(to, s, n);
+    }
+    return;
+  }
   Start();
   Append(s, n);
 }
