@@ -4,9 +4,9 @@
 //
 // The model is shown on the alternate screen; a frame sends only the cells
 // that changed, and goes out when one is due (a frame period after the
-// last) or at every wait. On a terminal smaller than 80 x 25 it is seen through a
-// viewport that follows the cursor (viewport.h). At a normal end a last
-// screen that holds text stays in the shell's screen as plain text;
+// last) or at every wait. On a terminal smaller than 80 x 25 it is seen
+// through a viewport that follows the cursor (viewport.h). At a normal end
+// a last screen that holds text stays in the shell's screen as plain text;
 // without an alternate screen it stays where it is, once.
 #pragma once
 
