@@ -70,6 +70,7 @@ void cputn(const char* s, int n) {
 }
 
 int cprintf(const char* fmt, ...) {
+  if (output::IsQuiet()) return 0;
   va_list ap;
   va_start(ap, fmt);
   int n = format::FormatTo([](const char* text, int len) { cputn(text, len); return len; }, fmt, ap);

@@ -26,6 +26,9 @@ enum class Target { kUndecided, kDrawn, kGlyphs, kPlain, kQuiet };
 // end of input. For a build that runs the programs' logic alone; before any
 // output.
 void Quiet();
+// True once Quiet was called: the direct console need not even form its
+// text.
+inline bool IsQuiet();
 
 // Standard output is a terminal (not so once Quiet): a key wait's prompt
 // is seen there.
@@ -63,5 +66,7 @@ inline Target Console() {
 }
 
 inline bool Drawn() { return detail::state.drawn; }
+
+inline bool IsQuiet() { return detail::state.quiet; }
 
 }  // namespace output
