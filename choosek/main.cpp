@@ -7,8 +7,8 @@
 #include "cp866.h"
 #include "process.h"
 #include "settings.h"
+#include "stdout_writer.h"
 #include "stdstream.h"
-#include "transcript.h"
 #include "usage.h"
 
 namespace {
@@ -66,7 +66,7 @@ bool AskK(std::int16_t m, std::int16_t* k) {
 int main(int argc, char* argv[]) {
   UseSettings(ChoosekSettings);
   if (Answered(argc, argv)) return 0;
-  transcript::OutputIsResult(ChoosekSettings.Name);
+  stdout_writer::OutputIsResult(ChoosekSettings.Name);
   dos::printf("%s", "\n Число сочетаний из m элеметов по k без повторений;"_866);
   std::int16_t m, k;
   if (!AskM(&m) || !AskK(m, &k)) {

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "settings.h"
+#include "stdout_writer.h"
 #include "stdstream.h"
-#include "transcript.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool Answered(int argc, char** argv) {
   const Settings& s = ProgramSettings();
   if (s.TakesFile && NamesAFile(arg)) return false;
   // The answer is all this run puts out: a write that fails decides the status.
-  transcript::OutputIsResult(s.Name);
+  stdout_writer::OutputIsResult(s.Name);
   if (!help) {
     dos::printf("%s (dosclassics) %s\n", s.Name, DOSCLASSICS_VERSION);
     return true;

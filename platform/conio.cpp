@@ -6,9 +6,9 @@
 #include "format.h"
 #include "output.h"
 #include "screen.h"
+#include "stdout_writer.h"
 #include "stdstream.h"
 #include "terminal.h"
-#include "transcript.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ void cputn(const char* s, int n) {
       display::Changed();
       break;
     case output::Target::kGlyphs:
-      transcript::ShowConsole(s, size);
+      stdout_writer::ShowConsole(s, size);
       break;
     case output::Target::kPlain:
-      transcript::Write(s, size);
+      stdout_writer::Write(s, size);
       break;
     default:
       break;

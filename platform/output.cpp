@@ -4,7 +4,7 @@
 
 #include "display.h"
 #include "process.h"
-#include "transcript.h"
+#include "stdout_writer.h"
 
 namespace output {
 
@@ -14,11 +14,11 @@ OutputState state{Target::kUndecided, false, -1, false};
 
 namespace {
 
-// The screen given back at the end; the transcript learns where the
-// terminal's cursor was left.
+// The screen given back at the end; the writer of standard output learns
+// where the terminal's cursor was left.
 void EndScreen() {
   state.drawn = false;
-  if (display::End()) transcript::AtLineStart();
+  if (display::End()) stdout_writer::AtLineStart();
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void EndScreen() {
 // stays small.
 [[gnu::noinline]] Target ChooseConsole() {
   process::AtExit(process::Stage::kDisplay, EndScreen);
-  transcript::Flush();  // what standard output holds comes before the screen
+  stdout_writer::Flush();  // what standard output holds comes before the screen
   if (state.quiet) state.console = Target::kQuiet;
   else if (!AtTerminal()) state.console = Target::kPlain;
   else state.console = display::Start() ? Target::kDrawn : Target::kGlyphs;

@@ -9,8 +9,8 @@
 #include "format.h"
 #include "output.h"
 #include "screen.h"
+#include "stdout_writer.h"
 #include "terminal.h"
-#include "transcript.h"
 
 namespace dos {
 
@@ -76,7 +76,7 @@ int ScreenLine(char* buf, int cap) {
 bool Fill() {
   if (in.ended) return false;
   in.drop_typed_ahead = false;
-  transcript::Flush();  // the prompt is on the screen before the wait
+  stdout_writer::Flush();  // the prompt is on the screen before the wait
   ssize_t n;
   if (output::Drawn()) display::Present();
   if (output::Drawn() && StdinIsTerminal()) {
@@ -85,7 +85,7 @@ bool Fill() {
     do n = ::read(0, in.buf, sizeof in.buf);
     while (n < 0 && errno == EINTR);
     // A line typed at the terminal is echoed there, its Enter too.
-    if (n > 0 && in.buf[n - 1] == '\n' && StdinIsTerminal()) transcript::AtLineStart();
+    if (n > 0 && in.buf[n - 1] == '\n' && StdinIsTerminal()) stdout_writer::AtLineStart();
   }
   if (n <= 0) {
     in.ended = true;
@@ -118,10 +118,10 @@ void fwrite_stdout(const char* s, std::size_t n) {
       display::Changed();
       break;
     case output::Target::kGlyphs:
-      transcript::Show(s, n);
+      stdout_writer::Show(s, n);
       break;
     case output::Target::kPlain:
-      transcript::Write(s, n);
+      stdout_writer::Write(s, n);
       break;
     default:
       break;
@@ -158,7 +158,7 @@ void fflush_stdin() {
 int waitchar() { return output::AtTerminal() ? Get() : EOF; }
 
 int getkey() {
-  transcript::Flush();
+  stdout_writer::Flush();
   if (!output::AtTerminal()) return -1;
   if (in.nunread > 0 || in.pos < in.len) return Get();
   if (in.ended) return -1;

@@ -1,7 +1,7 @@
 // The standard streams as the programs knew them.
 //
 // Output: where the output module says (output.h): bytes unchanged into a
-// file or a pipe; at a terminal shown as code page 866 glyphs (transcript);
+// file or a pipe; at a terminal shown as code page 866 glyphs (stdout_writer);
 // while the direct console's screen is drawn, into the screen model at the
 // shared cursor.
 //

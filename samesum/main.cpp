@@ -4,8 +4,8 @@
 
 #include "digitsum.h"
 #include "settings.h"
+#include "stdout_writer.h"
 #include "stdstream.h"
-#include "transcript.h"
 #include "usage.h"
 
 namespace {
@@ -20,7 +20,7 @@ const Settings SamesumSettings = {
 int main(int argc, char* argv[]) {
   UseSettings(SamesumSettings);
   if (Answered(argc, argv)) return 0;
-  transcript::OutputIsResult(SamesumSettings.Name);
+  stdout_writer::OutputIsResult(SamesumSettings.Name);
   for (std::int16_t i = 10; i <= 99; ++i) {
     std::int16_t s = sum(static_cast<std::int16_t>(2 * i));
     std::int16_t j = 3;

@@ -18,8 +18,8 @@
 #include "cp866.h"
 #include "crossword_plain.h"
 #include "run_program.h"
+#include "stdout_writer.h"
 #include "temp_dir.h"
-#include "transcript.h"
 #include "wordlink.h"
 
 namespace {
@@ -82,14 +82,14 @@ void ExpectCrossAsPlain(const std::vector<std::string>& words, const std::vector
   }
   CrossLen = 32767;
   TempDir dir;
-  transcript::Flush();
+  stdout_writer::Flush();
   int saved = dup(1);
   int out = open(dir.Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(out, 0);
   dup2(out, 1);
   close(out);
   Cross();
-  transcript::Flush();
+  stdout_writer::Flush();
   dup2(saved, 1);
   close(saved);
 

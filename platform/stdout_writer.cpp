@@ -1,4 +1,4 @@
-#include "transcript.h"
+#include "stdout_writer.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,7 +9,7 @@
 #include "process.h"
 #include "terminal.h"
 
-namespace transcript {
+namespace stdout_writer {
 
 namespace {
 
@@ -175,4 +175,4 @@ void AtLineStart() {
 
 void Flush() { Drain(); }
 
-}  // namespace transcript
+}  // namespace stdout_writer

@@ -1,5 +1,6 @@
-// The transcript: what reaches standard output outside a drawn screen, one
-// buffer written out in blocks. The output module says which form it takes.
+// The one writer of standard output: the transcript, everything that
+// reaches standard output outside a drawn screen, one buffer written out in
+// blocks. The output module says which form it takes.
 //
 // Into a file or a pipe the bytes go unchanged (Write). At a terminal each
 // byte is shown as its code page 866 glyph in the locale's charset
@@ -11,7 +12,7 @@
 
 #include <cstddef>
 
-namespace transcript {
+namespace stdout_writer {
 
 // For a program whose standard output is its whole result: from now on a
 // write that fails ends the run at once with kOutputLost, after one line on
@@ -41,4 +42,4 @@ void AtLineStart();
 // Writes out what is buffered (a terminal is never left behind).
 void Flush();
 
-}  // namespace transcript
+}  // namespace stdout_writer
