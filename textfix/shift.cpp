@@ -20,6 +20,8 @@
 
 #include "edits.h"
 
+namespace textfix::shift {
+
 namespace {
 
 constexpr int kByteValues = 256;
@@ -353,3 +355,5 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
     return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], 0);
   });
 }
+
+}  // namespace textfix::shift
