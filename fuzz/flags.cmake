@@ -4,7 +4,7 @@
 # Included from the top before any target; fuzz/CMakeLists.txt adds the
 # targets.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
+  set(FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${FUZZ_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
