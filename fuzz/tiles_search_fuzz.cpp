@@ -22,6 +22,7 @@
 #include "board.h"
 #include "fuzz_support.h"
 #include "game.h"
+#include "output.h"
 #include "tiles_oracle.h"
 
 namespace {
@@ -64,6 +65,9 @@ std::string Report(const oracle::TilesSearch& m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The search on the quiet console: the display would only write the
+  // transcript, at several times the cost of the search.
+  output::Quiet();
   if (size < 1) return 0;
   const oracle::Board board = Pick(data, size);
   const oracle::TilesSearch model = oracle::RunTiles(board, data[0] % 16 == 15 ? kWholeTree : kBudget);

@@ -39,7 +39,10 @@ void EndScreen() {
 
 using detail::state;
 
-void Quiet() { state.quiet = true; }
+void Quiet() {
+  state.quiet = true;
+  if (!state.drawn) state.console = Target::kQuiet;
+}
 
 bool AtTerminal() {
   if (state.at_terminal < 0) state.at_terminal = ::isatty(1) ? 1 : 0;

@@ -40,6 +40,7 @@ struct ProcessState {
   bool ignored[NSIG];  // the signals ignored at start
   bool dispositions_read;
   const char* last_word;  // the line SayAtExit left
+  void (*hosted_end)(int);  // the host's end, which Exit hands the status to
 };
 
 ProcessState state;
@@ -118,6 +119,7 @@ void InstallHandlers() {
 }  // namespace
 
 void AtExit(Stage stage, void (*step)()) {
+  if (state.hosted_end != nullptr) return;
   RegisterExitSteps();
   int s = static_cast<int>(stage);
   for (int i = 0; i < state.exit_count[s]; ++i)
@@ -126,6 +128,7 @@ void AtExit(Stage stage, void (*step)()) {
 }
 
 void AtSignal(void (*step)()) {
+  if (state.hosted_end != nullptr) return;
   for (int i = 0; i < state.signal_count; ++i)
     if (state.signal_steps[i] == step) return;
   if (state.signal_count == 0) InstallHandlers();
@@ -141,10 +144,16 @@ bool IgnoredAtStart(int sig) {
 }
 
 void SayAtExit(const char* line) {
+  if (state.hosted_end != nullptr) return;
   RegisterExitSteps();
   state.last_word = line;
 }
 
-void Exit(int status) { std::exit(status); }
+void Exit(int status) {
+  if (state.hosted_end != nullptr) state.hosted_end(status);
+  std::exit(status);
+}
+
+void HandExitTo(void (*end)(int status)) { state.hosted_end = end; }
 
 }  // namespace process
