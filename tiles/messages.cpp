@@ -1,5 +1,7 @@
 #include "game.h"
 
+namespace tiles {
+
 namespace {
 
 const char* const Msg[] = {
@@ -36,3 +38,5 @@ const Settings TilesSettings = {
     .Msg = Msg,
     .MsgCount = sizeof Msg / sizeof Msg[0],
     .Why = Why};
+
+}  // namespace tiles

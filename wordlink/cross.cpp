@@ -3,6 +3,8 @@
 #include "conio.h"
 #include "wordlink.h"
 
+namespace wordlink {
+
 std::uint32_t Factorial(int n) {
   if (n < 2) return 1;
   return static_cast<std::uint32_t>(n) * Factorial(n - 1);
@@ -113,3 +115,5 @@ void Cross() {
   // Buf holds the last pass's line, as if every line had been joined.
   if (line != Buf) std::memcpy(Buf, line, static_cast<std::size_t>(linelen) + 1);
 }
+
+}  // namespace wordlink

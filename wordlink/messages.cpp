@@ -1,6 +1,8 @@
 #include "cp866.h"
 #include "wordlink.h"
 
+namespace wordlink {
+
 namespace {
 
 const char* const Msg[] = {
@@ -35,3 +37,5 @@ const Settings WordlinkSettings = {
     .MsgCount = sizeof Msg / sizeof Msg[0],
     .Why = Why,
     .ResetColours = false};
+
+}  // namespace wordlink

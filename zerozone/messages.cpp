@@ -1,5 +1,7 @@
 #include "zerozone.h"
 
+namespace zerozone {
+
 namespace {
 
 const char* const Msg[] = {
@@ -34,3 +36,5 @@ const Settings ZerozoneSettings = {
     .Msg = Msg,
     .MsgCount = sizeof Msg / sizeof Msg[0],
     .Why = Why};
+
+}  // namespace zerozone
