@@ -4,7 +4,7 @@
 // The program's names, in namespace tiles (the search's own in game.h):
 //   a           the board: row i, column j; 0 the empty cell, 1 to 8 tiles
 //   Field       a cell named by its index i * 3 + j
-//   Fish        the tile being moved; 9, which no tile bears, is none
+//   Fish        the tile being moved, which Near passes over (9: none)
 //   crow, ccol  the row and column of the cell whose neighbours are counted
 //   n           which of those neighbours is wanted, from 1
 //   i0, j0      the cell of the tile that moves first

@@ -6,7 +6,7 @@
 //   s           the word list, word k + 1 in row k
 //   Len         the number of words read
 //   N           the current order, as 1-based word numbers
-//   A           how often each position of the order has been swapped
+//   A           the usage counter of each position of the order
 //   Cr          the shortest line's order so far, CrossLen its length
 //   Buf         the joined line StrLen built last
 //   CrossPos    where a word may be laid over the end of a line
