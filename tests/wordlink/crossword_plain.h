@@ -15,5 +15,13 @@ std::string PlainJoin(const std::vector<std::string>& words, const std::vector<s
 struct PlainSearch {
   std::string transcript;  // "\r\n" and the line, for every pass
   std::string shortest;    // the line of the first shortest order
+  std::vector<std::int16_t> best;      // that order
+  std::vector<std::int16_t> order;     // N after the last pass's swap
+  std::vector<std::uint32_t> counters;  // A at the end
+  std::string last;                     // the last pass's line
 };
+// From the order 1, 2, ... and every counter 1, as the program starts it,
+// or from the order and counters given.
 PlainSearch PlainCross(const std::vector<std::string>& words);
+PlainSearch PlainCross(const std::vector<std::string>& words, std::vector<std::int16_t> N,
+                       std::vector<std::uint32_t> A);
