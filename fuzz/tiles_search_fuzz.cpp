@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "board.h"
+#include "console_out.h"
 #include "fuzz_support.h"
 #include "game.h"
 #include "tiles_oracle.h"
@@ -66,6 +67,9 @@ std::string Report(const oracle::TilesSearch& m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The search on the quiet console: the display would only write the
+  // transcript, at several times the cost of the search.
+  console_out::Quiet();
   if (size < 1) return 0;
   const oracle::Board board = Pick(data, size);
   const oracle::TilesSearch model = oracle::RunTiles(board, data[0] % 16 == 15 ? kWholeTree : kBudget);

@@ -36,6 +36,7 @@ const Settings WordlinkSettings = {
     .Msg = Msg,
     .MsgCount = sizeof Msg / sizeof Msg[0],
     .Why = Why,
+    .ErrorIn = ErrorForm::kWindow,
     .ResetColours = false};
 
 }  // namespace wordlink

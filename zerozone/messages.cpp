@@ -35,6 +35,7 @@ const Settings ZerozoneSettings = {
     .TakesFile = true,
     .Msg = Msg,
     .MsgCount = sizeof Msg / sizeof Msg[0],
-    .Why = Why};
+    .Why = Why,
+    .ErrorIn = ErrorForm::kStandardOutput};
 
 }  // namespace zerozone

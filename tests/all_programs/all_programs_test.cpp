@@ -8,6 +8,7 @@
 
 #include "board.h"
 #include "digitsum.h"
+#include "edits.h"
 #include "game.h"
 #include "wordlink.h"
 #include "zerozone.h"
@@ -35,6 +36,7 @@ TEST(AllPrograms, EachWorksOnItsOwnState) {
   EXPECT_STREQ(wordlink::Buf, "pqrs");
   EXPECT_EQ(tiles::Len, 0) << "wordlink2's word count is the move log's length";
   EXPECT_EQ(zerozone::a[0][1], 1);
+  EXPECT_EQ(textfix::position::strcomp("abc", "abd"), 1);
   EXPECT_EQ(samesum::sum(189), 18);
 }
 

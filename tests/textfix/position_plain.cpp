@@ -5,7 +5,7 @@
 
 #include "plain_measure.h"
 
-std::int16_t PlainStrcomp(const char* s1, const char* s2) {
+std::int16_t plain::PositionStrcomp(const char* s1, const char* s2) {
   std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
   std::int16_t l2 = static_cast<std::int16_t>(std::strlen(s2));
   std::int16_t l = l1 < l2 ? l1 : l2;

@@ -8,7 +8,9 @@
 #include "edits.h"
 #include "plain_measure.h"
 
-std::int16_t PlainStrcomp(const char* s1, const char* s2) {
+using textfix::STRSIZE;
+
+std::int16_t plain::ShiftStrcomp(const char* s1, const char* s2) {
   std::int16_t Metka[STRSIZE];
   std::int16_t Sdvig[STRSIZE];
   std::uint8_t Yes;
