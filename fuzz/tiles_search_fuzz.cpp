@@ -25,6 +25,8 @@
 #include "output.h"
 #include "tiles_oracle.h"
 
+using namespace tiles;
+
 namespace {
 
 constexpr int kMaxMoves = 72;  // 8 tiles, each leaving each of 9 cells once at most

@@ -19,6 +19,8 @@
 #include "wordlink.h"
 #include "wordlink_oracle.h"
 
+using namespace wordlink;
+
 namespace {
 
 void CheckCrossPos(const char* s1, const char* s2) {

@@ -3,6 +3,8 @@
 
 #include "wordlink.h"
 
+namespace wordlink {
+
 char s[kListRows][kWordSize];
 std::int16_t Len;
 std::int16_t N[kListRows];
@@ -53,3 +55,5 @@ std::int16_t StrLen(const std::int16_t* num) {
   }
   return l;
 }
+
+}  // namespace wordlink

@@ -4,6 +4,8 @@
 #include "run_program.h"
 #include "temp_dir.h"
 
+using namespace samesum;
+
 namespace {
 
 TEST(Samesum, DigitSum) {

@@ -13,6 +13,8 @@
 #include "wordlink.h"
 #include "wordlink_oracle.h"
 
+using namespace wordlink;
+
 namespace {
 
 // Loads the words into s in the given order and joins them as N = 1..n.

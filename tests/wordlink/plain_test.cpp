@@ -22,6 +22,8 @@
 #include "temp_dir.h"
 #include "wordlink.h"
 
+using namespace wordlink;
+
 namespace {
 
 // Words from few letters overlap often and in every way.

@@ -8,6 +8,8 @@
 
 #include "zerozone.h"
 
+using namespace zerozone;
+
 namespace {
 
 using Rows = std::vector<std::vector<int>>;
