@@ -1,7 +1,7 @@
 // The dissimilarity measure of this variant (the shift measure of
 // textfix2 when SHIFT_MEASURE is defined, else textfix's position
 // measure) over one table that gives both values, and against the model
-// of tests/oracles, which counts it another way, on every pair of short
+// of tests/reference, which counts it another way, on every pair of short
 // strings.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "cp866.h"
 #include "edits.h"
-#include "textfix_oracle.h"
+#include "reference/edit_measures.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ const Pair kPairs[] = {
 
 #ifdef SHIFT_MEASURE
 int Expected(const Pair& p) { return p.shift; }
-int Model(const std::string& s1, const std::string& s2) { return oracle::ShiftMeasure(s1, s2); }
+int Model(const std::string& s1, const std::string& s2) { return reference::ShiftMeasure(s1, s2); }
 #else
 int Expected(const Pair& p) { return p.position; }
-int Model(const std::string& s1, const std::string& s2) { return oracle::PositionMeasure(s1, s2); }
+int Model(const std::string& s1, const std::string& s2) { return reference::PositionMeasure(s1, s2); }
 #endif
 
 TEST(Measure, Table) {

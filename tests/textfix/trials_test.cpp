@@ -10,9 +10,18 @@
 #include <string>
 
 #include "edits.h"
-#include "plain_measure.h"
+#include "reference/edit_measures.h"
 
 namespace {
+
+// The variant's measure in its plain form.
+std::int16_t PlainStrcomp(const char* s1, const char* s2) {
+#ifdef SHIFT_MEASURE
+  return reference::PlainShiftMeasure(s1, s2);
+#else
+  return static_cast<std::int16_t>(reference::PositionMeasure(s1, s2));
+#endif
+}
 
 struct Source {
   const char* name;

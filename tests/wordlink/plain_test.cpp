@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cp866.h"
-#include "crossword_plain.h"
+#include "reference/crossword.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "wordlink.h"
@@ -36,7 +36,7 @@ TEST(PlainJoin, CrossPosOnRandomLines) {
   for (const char* letters : {"a", "ab", "abc", "\xa0\xe0x"}) {
     for (int round = 0; round < 2000; round++) {
       std::string s1 = Word(gen, letters, 40), s2 = Word(gen, letters, 12);
-      ASSERT_EQ(CrossPos(s1.c_str(), s2.c_str()), PlainCrossPos(s1.c_str(), s2.c_str()))
+      ASSERT_EQ(CrossPos(s1.c_str(), s2.c_str()), reference::PlainCrossPos(s1.c_str(), s2.c_str()))
           << s1 << " + " << s2;
     }
   }
@@ -56,7 +56,7 @@ TEST(PlainJoin, StrLenOnRandomOrders) {
     }
     std::shuffle(order.begin(), order.end(), gen);
     std::copy(order.begin(), order.end(), N);
-    std::string want = PlainJoin(words, order);
+    std::string want = reference::PlainJoin(words, order);
     ASSERT_EQ(StrLen(N), static_cast<std::int16_t>(want.size()));
     ASSERT_EQ(std::string(Buf), want);
   }
@@ -73,7 +73,7 @@ TEST(PlainSearch, TranscriptAndResultOfRandomLists) {
       TempDir dir;
       dir.Write("words.txt", list);
       RunResult r = RunProgram("wordlink2", {{"words.txt"}, dir.path(), std::nullopt});
-      PlainSearch want = PlainCross(words);
+      reference::PlainSearch want = reference::PlainCross(words);
       ASSERT_EQ(r.status, 0) << list;
       ASSERT_TRUE(r.out == want.transcript + done) << list;
       ASSERT_EQ(dir.Read("wordlink.txt"), want.shortest) << list;

@@ -1,12 +1,18 @@
-// A model of wordlink2's join and order search, sharing nothing with the
-// program.
+// wordlink2's join and order search, in two forms. The model counts them
+// another way, on std::string, sharing nothing with the program; the plain
+// forms, in the program's own shape, join with strlen, strrchr and strcpy
+// over the whole line and join every pass anew. wordlink/crossword.cpp
+// joins with the lengths carried along and wordlink/cross.cpp shows a
+// remembered line for an order met before: tests/wordlink/plain_test.cpp
+// holds both to the plain forms, tests/wordlink/crossword_test.cpp and
+// fuzz/wordlink_fuzz.cpp to the model.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace oracle {
+namespace reference {
 
 // How many characters of s1 stay in front of s2 laid over its end: the last
 // occurrence of s2's first character counts when the rest of s1 from there
@@ -38,4 +44,18 @@ CrossRun RunCross(int n);
 // The first of the orders with the shortest joined line.
 std::vector<int> Best(const std::vector<std::string>& words, const CrossRun& run);
 
-}  // namespace oracle
+// The plain forms.
+
+// The characters of s1 that stay in front of s2 laid over its end.
+std::int16_t PlainCrossPos(const char* s1, const char* s2);
+// The line of the words in the order num (1-based word numbers).
+std::string PlainJoin(const std::vector<std::string>& words, const std::vector<std::int16_t>& num);
+
+struct PlainSearch {
+  std::string transcript;  // "\r\n" and the line, for every pass
+  std::string shortest;    // the line of the first shortest order
+};
+// The whole order search on words, every pass's line joined anew.
+PlainSearch PlainCross(const std::vector<std::string>& words);
+
+}  // namespace reference

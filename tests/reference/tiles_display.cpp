@@ -1,6 +1,8 @@
-#include "tiles_plain.h"
+#include "reference/tiles_display.h"
 
 #include <cstdio>
+
+namespace reference {
 
 namespace {
 
@@ -109,3 +111,5 @@ PlainRun PlainTiles(const std::array<int, 9>& board, std::size_t bound) {
   }
   return r;
 }
+
+}  // namespace reference
