@@ -10,6 +10,7 @@
 
 #include "settings.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 

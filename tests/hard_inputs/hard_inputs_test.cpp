@@ -27,16 +27,11 @@
 #include "cp866.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Shown(const std::string& message) { return "\n " + message + "!\n Press a key..."; }
-std::string Closing(int code, const std::string& text) {
-  return "\r\n Returned: " + std::to_string(code) + ":\r\n " + text + "!\r\n Press ENTER...";
-}
-std::string Bar(const std::string& status) { return std::string(79 - status.size(), ' ') + status + "\r"; }
 
 struct Program {
   const char* name;

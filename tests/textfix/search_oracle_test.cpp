@@ -13,6 +13,7 @@
 #include "run_program.h"
 #include "temp_dir.h"
 #include "reference/edit_search.h"
+#include "transcript.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "run_program.h"
 #include "temp_dir.h"
 #include "reference/tiles_display.h"
+#include "transcript.h"
 
 namespace {
 

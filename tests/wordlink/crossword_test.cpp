@@ -10,6 +10,7 @@
 #include "cp866.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 #include "wordlink.h"
 #include "reference/crossword.h"
 
