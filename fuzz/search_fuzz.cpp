@@ -37,10 +37,10 @@ const char* const kResult = "textfix.txt";
 #endif
 const bool kPassLimit = kVariant.shift;
 
-// textfix2's search costs about the fourth power of the line length (every
-// pass measures every trial, each measure pairs every character), some
-// seconds a run at full length under the sanitizers; its lines are cut to
-// 40 characters here. The measure itself is fuzzed at every length.
+// textfix2's search grows with about the fourth power of the line length
+// (every pass measures every trial, each measure pairs every character),
+// too slow at full length for a fuzz run under the sanitizers; its lines
+// are cut to 40 characters here. The measure itself is fuzzed at every length.
 constexpr std::size_t kShiftSearchLine = 40;
 
 // A line as ReadStr returns it from the text-mode file, at most max long.

@@ -2,8 +2,8 @@
 // input picks: the goal shuffled by a walk of the empty cell (byte 0 even;
 // one byte a step) or any arrangement of 0 to 8 (byte 0 odd; eight bytes
 // shuffle it). Only boards whose pruned search makes at most kBudget moves
-// in the model are run, so a run takes about a millisecond: most boards a
-// short walk from the goal, and those whose search ends at once. One input
+// in the model are run, so that a run stays short: most boards a short
+// walk from the goal, and those whose search ends at once. One input
 // in sixteen (byte 0 is 15 modulo 16) allows kWholeTree moves, which takes
 // in the arrangements whose whole pruned tree is small enough to search.
 //   A solved board ends with status 0 from the goal, with the log holding

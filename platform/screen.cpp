@@ -1,3 +1,11 @@
+// The screen model. Rows are reached through pointers, so a scroll moves
+// pointers, not cells; Put writes a run of text up to the next CR or LF
+// (RunLength) as cells eight bytes at a time (WriteCells); PutBatch starts
+// from the last text that can still show. The plain twin is
+// reference::PlainScreen (tests/reference/plain_screen.h), one array
+// written a cell at a time: PlainScreen.* in tests/platform/screen_test.cpp
+// and fuzz/screen_fuzz.cpp hold the model to it, PutBatch.* there holds
+// PutBatch to Put.
 #include "screen.h"
 
 #include <algorithm>

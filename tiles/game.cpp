@@ -1,3 +1,10 @@
+// The search. A move's repeat test is a look-up in the table of logged
+// moves (Logged), and board.cpp forms each board's display in one piece.
+// The plain twin is reference::PlainTiles (tests/reference/tiles_display.h),
+// which scans the whole log and shows a board a cell at a time:
+// Tiles.AgainstThePlainSearch (tests/tiles/e2e_test.cpp) holds the
+// transcript and report to it; tests/tiles/search_oracle_test.cpp and
+// fuzz/tiles_search_fuzz.cpp hold the moves and the log to the model.
 #include "game.h"
 
 #include <cerrno>

@@ -1,3 +1,9 @@
+// The order search. A pass whose order was met before shows the line
+// remembered for it instead of joining it anew; the plain twin is
+// reference::PlainCross (tests/reference/crossword.h), every pass joined:
+// PlainSearch.* (tests/wordlink/plain_test.cpp) holds the built program's
+// transcript and result to it, fuzz/wordlink_fuzz.cpp and
+// tests/wordlink/crossword_test.cpp hold the search to the model.
 #include <cstring>
 
 #include "conio.h"
