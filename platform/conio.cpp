@@ -11,7 +11,15 @@
 
 namespace {
 
-bool Terminal() { return display::UseTerminal(); }
+// Who shows the direct console, taken from display once it has decided:
+// every later call (millions in a long search) tests a flag of its own.
+enum class Shown { kUndecided, kTerminal, kTranscript };
+Shown shown = Shown::kUndecided;
+
+bool Terminal() {
+  if (shown == Shown::kUndecided) shown = display::UseTerminal() ? Shown::kTerminal : Shown::kTranscript;
+  return shown == Shown::kTerminal;
+}
 
 textscreen::Screen& S() { return display::Model(); }
 

@@ -42,10 +42,10 @@ bool exiting = false;             // the exit path is flushing
   process::Exit(kOutputLost);
 }
 
-void Drain() {
+void WriteOut(const char* s, std::size_t size) {
   std::size_t done = 0;
-  while (done < used && !closed) {
-    ssize_t n = ::write(1, buf + done, used - done);
+  while (done < size && !closed) {
+    ssize_t n = ::write(1, s + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {  // a closed pipe or a full disk: nothing more to show
       int err = n < 0 ? errno : EIO;
@@ -56,6 +56,10 @@ void Drain() {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void Drain() {
+  WriteOut(buf, used);
   used = 0;
 }
 
@@ -68,12 +72,9 @@ void FlushAtExit() {
 void Append(const char* s, std::size_t n) {
   if (closed) return;
   if (n > kPendingBytes - used) Drain();
-  while (n >= kPendingBytes) {  // larger than the whole buffer: write it through
-    std::memcpy(buf, s, kPendingBytes);
-    used = kPendingBytes;
-    Drain();
-    s += kPendingBytes;
-    n -= kPendingBytes;
+  if (n >= kPendingBytes) {  // as large as the whole buffer: written as it stands
+    WriteOut(s, n);
+    return;
   }
   std::memcpy(buf + used, s, n);
   used += n;
@@ -90,8 +91,9 @@ bool IsTerminal() {
 
 namespace {
 
+bool started = false;  // the flush at exit is in place
+
 void Start() {
-  static bool started = false;
   if (started) return;
   started = true;
   process::AtExit(process::Stage::kOutput, FlushAtExit);
@@ -155,7 +157,23 @@ void FinishLine() {
 
 void Write(const char* s, std::size_t n) { Put(s, n, false); }
 
-void WriteGlyphs(const char* s, std::size_t n) { Put(s, n, true); }
+void WriteGlyphs(const char* s, std::size_t n) {
+  // A transcript's text that fits the buffer, the usual case, goes straight in.
+  if (started && at_terminal == 0 && !closed && n <= kPendingBytes - used) {
+    char* to = buf + used;
+    used += n;
+    // A line or a board, most often: two copies of a fixed size that
+    // overlap cover it without a call into the library.
+    if (n >= 16 && n <= 32) {
+      std::memcpy(to, s, 16);
+      std::memcpy(to + n - 16, s + n - 16, 16);
+    } else {
+      std::memcpy(to, s, n);
+    }
+    return;
+  }
+  Put(s, n, true);
+}
 
 void AtLineStart() {
   mid_line = false;

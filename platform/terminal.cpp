@@ -38,7 +38,9 @@ bool IsCLocale() {
 void ReadCharset() {
   if (charset_read) return;
   charset_read = true;
-  std::setlocale(LC_ALL, "");
+  // Only the character set is used, and the other categories cost as much
+  // again to load.
+  std::setlocale(LC_CTYPE, "");
   // A C or POSIX locale names no charset; such terminals are nearly always UTF-8.
   utf8 = IsCLocale() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   for (int b = 0; b < 256; ++b) {

@@ -92,13 +92,42 @@ std::int16_t Measure(const char* s1, std::int16_t l1, const Chains& t) {
   return c;
 }
 
+// The measures of the trials of the last few pairs weighed. A pass that no
+// trial improves applies the previous edit again, and a search that has
+// come to that often goes round the same few working sources (one edit
+// that changes nothing, or an INS and a DEL in turn) until its pass limit:
+// each of those is weighed once, and its trials' measures and its own are
+// given again after. The plain twin is Weigh itself, every pair measured
+// anew; TrialMeasures.PairsWeighedAgain (tests/textfix/trials_test.cpp)
+// holds the two to the same measures.
+constexpr int kKept = 4;
+struct Weighed {
+  std::int16_t l1 = -1, l2 = -1;  // -1: nothing kept yet
+  char s1[STRSIZE], s2[STRSIZE];
+  std::int16_t c;  // the measure of s1 itself
+  std::int16_t del[STRSIZE], ins[STRSIZE], chn[STRSIZE];
+};
+Weighed Kept[kKept];
+int NextKept = 0;
+
+// The pair kept, or null.
+const Weighed* Find(const char* s1, std::int16_t l1, const char* s2, std::int16_t l2) {
+  for (const Weighed& k : Kept)
+    if (k.l1 == l1 && k.l2 == l2 && std::memcmp(k.s1, s1, static_cast<std::size_t>(l1)) == 0 &&
+        std::memcmp(k.s2, s2, static_cast<std::size_t>(l2)) == 0)
+      return &k;
+  return nullptr;
+}
+
 }  // namespace
 
 std::int16_t strcomp(const char* s1, const char* s2) {
+  std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1)), l2 = static_cast<std::int16_t>(std::strlen(s2));
+  if (const Weighed* k = Find(s1, l1, s2, l2)) return k->c;
   Chains t;
   Link(s2, t);
   Restamp();
-  return Measure(s1, static_cast<std::int16_t>(std::strlen(s1)), t);
+  return Measure(s1, l1, t);
 }
 
 // The trials of a pass differ from s1 at one position i only, so each
@@ -288,8 +317,10 @@ int Advance(Pass& P, std::int16_t i) {
 
 }  // namespace
 
-void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins,
-                   std::int16_t* chn) {
+namespace {
+
+// The measures of a pass's trials, and that of s1 itself.
+std::int16_t Weigh(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins, std::int16_t* chn) {
   Chains t;
   Link(s2, t);
   Restamp();
@@ -358,4 +389,31 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   Sweep(l, 0, P.l1, 1, [&](std::int16_t i) {
     return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], 0);
   });
+  return c;
+}
+
+}  // namespace
+
+void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins,
+                   std::int16_t* chn) {
+  std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1)), l2 = static_cast<std::int16_t>(std::strlen(s2));
+  std::size_t dels = sizeof del[0] * static_cast<std::size_t>(l1);
+  std::size_t puts = sizeof ins[0] * static_cast<std::size_t>(l1 < l2 ? l1 : l2);
+  if (const Weighed* kept = Find(s1, l1, s2, l2)) {
+    std::memcpy(del, kept->del, dels);
+    std::memcpy(ins, kept->ins, puts);
+    std::memcpy(chn, kept->chn, puts);
+    return;
+  }
+  std::int16_t c = Weigh(s1, s2, del, ins, chn);
+  Weighed& k = Kept[NextKept];
+  NextKept = (NextKept + 1) % kKept;
+  k.l1 = l1;
+  k.l2 = l2;
+  k.c = c;
+  std::memcpy(k.s1, s1, static_cast<std::size_t>(l1));
+  std::memcpy(k.s2, s2, static_cast<std::size_t>(l2));
+  std::memcpy(k.del, del, dels);
+  std::memcpy(k.ins, ins, puts);
+  std::memcpy(k.chn, chn, puts);
 }

@@ -21,11 +21,15 @@ void WriteArray() {
   clrscr();
   // Every cell holds one digit on a game board: only those change.
   static char board[] = "\r\n0 0 0 \r\n0 0 0 \r\n0 0 0 ";
+  // A value outside 0 to 9 is above 9 as unsigned: one test for both ends,
+  // and no branch a cell.
   bool digits = true;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; i++)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; j++) {
       std::int16_t v = a[i][j];
-      digits = digits && v >= 0 && v <= 9;
+      digits &= static_cast<std::uint16_t>(v) <= 9;
       board[i * 8 + 2 + j * 2] = static_cast<char>('0' + v);
     }
   if (digits) {

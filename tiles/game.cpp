@@ -1,7 +1,9 @@
 // The search. A move's repeat test is a look-up in the table of logged
-// moves (Logged), and board.cpp forms each board's display in one piece.
-// The plain twin is reference::PlainTiles (tests/reference/tiles_display.h),
-// which scans the whole log and shows a board a cell at a time:
+// moves (Logged), the empty cell is kept from move to move (Empty), and
+// board.cpp forms each board's display in one piece. The plain twin is
+// reference::PlainTiles (tests/reference/tiles_display.h), which scans
+// the whole log, looks for the empty cell on every move and shows a board
+// a cell at a time:
 // Tiles.AgainstThePlainSearch (tests/tiles/e2e_test.cpp) holds the
 // transcript and report to it; tests/tiles/search_oracle_test.cpp and
 // fuzz/tiles_search_fuzz.cpp hold the moves and the log to the model.
@@ -38,7 +40,16 @@ bool InLog(std::int16_t Fish, std::int16_t Field) {
   return k >= 0 && k < Len && Way[k][0] == Fish && Way[k][1] == Field;
 }
 
+// The empty cell, kept from move to move rather than searched for: a move
+// leaves it in the cell the tile left, taking the move back puts it where
+// it was. It is looked for only when the cell kept no longer holds it (a
+// search on a board of its own).
+std::int16_t Empty = 0;
+
 void FindEmpty(std::int16_t& row, std::int16_t& col) {
+  row = static_cast<std::int16_t>(Empty / 3);
+  col = static_cast<std::int16_t>(Empty % 3);
+  if (a[row][col] == 0) return;
   for (row = 0; row < 3; row++)
     for (col = 0; col < 3; col++)
       if (a[row][col] == 0) return;
@@ -55,6 +66,7 @@ void Game(std::int16_t Fish, std::int16_t Field) {
 
   a[erow][ecol] = Fish;
   a[Field / 3][Field % 3] = 0;
+  Empty = Field;
   if (Len <= SIZE - 2) {
     Way[Len][0] = Fish;
     Way[Len][1] = Field;
@@ -76,11 +88,12 @@ void Game(std::int16_t Fish, std::int16_t Field) {
     Fish = Way[Len - 1][0];
   }
 
+  // Every level below took its own move back, so the tile of the last
+  // entry, this level's, is the one cell that holds it: where it moved to.
   std::int16_t tile = Way[Len - 1][0], cell = Way[Len - 1][1];
-  for (std::int16_t i = 0; i < 3; i++)
-    for (std::int16_t j = 0; j < 3; j++)
-      if (a[i][j] == tile) a[i][j] = 0;
+  a[erow][ecol] = 0;
   a[cell / 3][cell % 3] = tile;
+  Empty = static_cast<std::int16_t>(erow * 3 + ecol);
   Len--;
   WriteArray();
 }

@@ -1,9 +1,10 @@
-// The order search. A pass whose order was met before shows the line
-// remembered for it instead of joining it anew; the plain twin is
-// reference::PlainCross (tests/reference/crossword.h), every pass joined:
-// PlainSearch.* (tests/wordlink/plain_test.cpp) holds the built program's
-// transcript and result to it, fuzz/wordlink_fuzz.cpp and
-// tests/wordlink/crossword_test.cpp hold the search to the model.
+// The order search. Its first turn of orders is made pass by pass and
+// kept, and the turns after it are shown from what was kept (see Turn).
+// The plain twin is reference::PlainCross (tests/reference/crossword.h),
+// every pass joined and scanned: CrossState.* and PlainSearch.* in
+// tests/wordlink/plain_test.cpp hold the two to the same console output
+// and the same N, A, Cr, CrossLen and Buf; tests/wordlink/crossword_test.cpp
+// and fuzz/wordlink_fuzz.cpp hold the search to the model.
 #include <cstring>
 
 #include "conio.h"
@@ -16,78 +17,134 @@ std::uint32_t Factorial(int n) {
 
 namespace {
 
-// The scheme's orders repeat with a short period (10 words: 10 orders in
-// 1.8 million passes), and a line depends on its order alone. So each
-// line joined is remembered with its order, and when the remembered orders
-// come round again, in the same turn, a pass whose order is the next one
-// remembered shows that line instead of joining it anew. Any other order
-// is joined by StrLen as always.
-constexpr int kRemembered = 512;
-constexpr std::size_t kLineStore = 1 << 20;
-struct Remembered {
-  const char* line;  // after the "\r\n" that leads it on the console
-  std::int16_t len;
-  std::int16_t order[MAX_WORDS];
-};
-Remembered Seen[kRemembered];
-int SeenCount = 0;
-int Expected = 0;  // the remembered order the next pass should have
-char LineStore[kLineStore];
-std::size_t StoreUsed = 0;
+// The scheme compares the counters only with each other, so once its
+// passes bring N back to the order they started from with every counter
+// raised by the same amount, the passes after that repeat them: the same
+// swaps, the same lines, each counter again raised by that amount a turn,
+// until the least counter passes nf1. The first turn is made pass by pass
+// and kept: each pass's swap, the least counter after it and the end of
+// its line in Shown, the turn's console output as one block. The turns
+// after it then need neither a scan nor a join: the block goes out again
+// as often as whole turns fit, and the pass on which the search ends
+// follows from the least counters kept.
+constexpr int kTurnPasses = 9000;  // the longest turn, of 33 words, has 8976
+constexpr std::size_t kShownBytes = 1 << 20;
 
-bool IsExpected() {
-  return Expected < SeenCount && std::memcmp(Seen[Expected].order, N, sizeof N[0] * Len) == 0;
+struct Pass {
+  std::int16_t imin, jmin;
+  std::uint32_t least;  // the least counter after the pass
+  std::size_t end;      // where its line ends in Shown
+};
+Pass Turn[kTurnPasses];
+char Shown[kShownBytes];  // "\r\n" and the line of every pass of the turn
+std::int16_t N0[kListRows];
+std::uint32_t A0[kListRows];
+
+// True when the passes made so far form a turn: N as it started, every
+// counter raised by the same amount.
+bool TurnEnds() {
+  if (std::memcmp(N, N0, sizeof N[0] * Len) != 0) return false;
+  for (std::int16_t i = 1; i < Len; i++)
+    if (A[i] - A0[i] != A[0] - A0[0]) return false;
+  return true;
 }
 
-// The line of the order in N, and its length in j.
-const char* JoinedLine(std::int16_t& j) {
-  if (IsExpected()) {
-    const Remembered& r = Seen[Expected];
-    Expected = Expected + 1 == SeenCount ? 0 : Expected + 1;
-    j = r.len;
-    return r.line;
+// A piece of the turns' output from at, of at most now bytes, cut back to
+// the end of a line, as a pass would leave the window; uncut when no line
+// ends in it.
+std::size_t ToLineEnd(std::uint64_t at, std::size_t now, int passes) {
+  std::size_t turn = Turn[passes - 1].end;
+  std::uint64_t end = at + now;
+  std::size_t in = static_cast<std::size_t>(end % turn);  // where the piece ends in its turn
+  int p = passes - 1;
+  while (p >= 0 && Turn[p].end > in) p--;
+  std::uint64_t line = end - in + (p >= 0 ? Turn[p].end : 0);
+  return line > at ? static_cast<std::size_t>(line - at) : now;
+}
+
+// The passes after the first turn of passes passes, as if each were made.
+void Repeat(int passes, std::uint32_t nf1) {
+  std::uint64_t raise = A[0] - A0[0];
+  std::uint64_t last = Turn[passes - 1].least;
+  // Turn r (the first is 0) ends with the least counter at last + r * raise;
+  // the search ends in the first turn where that passes nf1, at its first
+  // pass whose least counter does.
+  std::uint64_t r = (nf1 - last) / raise + 1;
+  int k = 0;
+  while (Turn[k].least + r * raise <= nf1) k++;
+
+  // The rest is the turn's output over and over: the whole turns between
+  // and the last turn up to the end of its pass k. Shown is filled up with
+  // copies of the turn, so that any stretch of that stream up to the
+  // length of a piece starts somewhere in its first copy. A piece is no
+  // whole number of turns, so that each ends at another line of the turn
+  // and a terminal showing the window after each sees the lines go on.
+  std::size_t turn = Turn[passes - 1].end;
+  std::size_t copies = kShownBytes / turn;
+  if (copies > r + 2) copies = static_cast<std::size_t>(r + 2);  // as many as the rest takes
+  for (std::size_t have = turn; have < copies * turn;) {  // doubling what is there
+    std::size_t more = have < copies * turn - have ? have : copies * turn - have;
+    std::memcpy(Shown + have, Shown, more);
+    have += more;
   }
-  j = StrLen(N);
-  Expected = 0;
-  std::size_t need = static_cast<std::size_t>(j) + 3;
-  if (SeenCount < kRemembered && need <= kLineStore - StoreUsed) {
-    Remembered& r = Seen[SeenCount++];
-    std::memcpy(r.order, N, sizeof N[0] * Len);
-    LineStore[StoreUsed] = '\r';
-    LineStore[StoreUsed + 1] = '\n';
-    r.line = LineStore + StoreUsed + 2;
-    r.len = j;
-    std::memcpy(LineStore + StoreUsed + 2, Buf, need - 2);
-    StoreUsed += need;
+  std::size_t piece = copies < 2 ? turn : (copies - 1) * turn - turn / 2 - 1;
+  std::uint64_t at = 0, left = (r - 1) * turn + Turn[k].end;
+  while (left > 0) {
+    std::size_t now = left < piece ? static_cast<std::size_t>(left) : piece;
+    if (now < left) now = ToLineEnd(at, now, passes);
+    cputn(Shown + at % turn, static_cast<int>(now));
+    at += now;
+    left -= now;
   }
-  return Buf;
+
+  // The counters and the order where the last pass leaves them.
+  for (std::int16_t i = 0; i < Len; i++) A[i] = static_cast<std::uint32_t>(A0[i] + r * raise);
+  for (int p = 0; p <= k; p++) {
+    const Pass& t = Turn[p];
+    A[t.imin]++;
+    if (t.jmin >= 0) {
+      A[t.jmin]++;
+      std::int16_t b = N[t.imin];
+      N[t.imin] = N[t.jmin];
+      N[t.jmin] = b;
+    }
+  }
+  // Buf holds the last pass's line, as if every line had been joined.
+  std::size_t from = (k > 0 ? Turn[k - 1].end : 0) + 2;
+  std::memcpy(Buf, Shown + from, Turn[k].end - from);
+  Buf[Turn[k].end - from] = '\0';
 }
 
 }  // namespace
 
 void Cross() {
-  SeenCount = 0;
-  Expected = 0;
-  StoreUsed = 0;
-  const char* line = Buf;
-  std::int16_t linelen = 0;
   std::uint32_t nf1 = Factorial(Len - 1);
   std::int16_t imin, jmin, b, j;
   std::uint32_t min;
+  std::memcpy(N0, N, sizeof N[0] * Len);
+  std::memcpy(A0, A, sizeof A[0] * Len);
+  int passes = 0;
+  std::size_t used = 0;
+  bool keep = true;  // the passes so far may still be kept as a turn
   do {
-    line = JoinedLine(linelen);
-    j = linelen;
+    j = StrLen(N);
     // Only a shorter line replaces the order: among equals the first stays.
     if (j < CrossLen) {
       CrossLen = j;
       std::memcpy(Cr, N, sizeof Cr[0] * Len);
     }
-    // As cprintf("\r\n%s", line), without the formatter, once a pass.
-    if (line == Buf) {
-      cputn("\r\n", 2);
-      cputn(line, j);
+    // As cprintf("\r\n%s", Buf), without the formatter, once a pass.
+    std::size_t line = static_cast<std::size_t>(j) + 2;
+    keep = keep && passes < kTurnPasses && line <= kShownBytes - used;
+    if (keep) {
+      Shown[used] = '\r';
+      Shown[used + 1] = '\n';
+      std::memcpy(Shown + used + 2, Buf, line - 2);
+      cputn(Shown + used, static_cast<int>(line));
+      used += line;
     } else {
-      cputn(line - 2, j + 2);
+      cputn("\r\n", 2);
+      cputn(Buf, j);
     }
 
     imin = 0;
@@ -113,9 +170,19 @@ void Cross() {
     }
 
     j = 0;
-    for (std::int16_t i = 0; i < Len; i++)
+    std::uint32_t least = A[0];
+    for (std::int16_t i = 0; i < Len; i++) {
       if (A[i] <= nf1) j = 1;
+      if (A[i] < least) least = A[i];
+    }
+
+    if (keep) {
+      Turn[passes] = {imin, jmin, least, used};
+      passes++;
+      if (j && TurnEnds()) {
+        Repeat(passes, nf1);
+        return;
+      }
+    }
   } while (j);
-  // Buf holds the last pass's line, as if every line had been joined.
-  if (line != Buf) std::memcpy(Buf, line, static_cast<std::size_t>(linelen) + 1);
 }

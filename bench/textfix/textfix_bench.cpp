@@ -3,12 +3,15 @@
 // in one run (medians). Pairs of a fixed generator at 16, 32, 64 and 127
 // characters (the 127-character target with a 126-character source: a
 // first line of 127 would leave its line end to the second read), with
-// the growth of the time; textfix2 also on a pair from 26 letters. Then
+// the growth of the time; textfix2 also on a pair from 26 letters and on
+// two pairs of 126 characters that cost it most: a target that is the
+// source (4 letters) rotated by 40, and one a dozen edits away. Then
 // the 127-character pairs on an 80 x 25 pseudo-terminal against their own
 // transcript runs, and against the floor on the same pseudo-terminal,
 // answered at the same two prompts (what the terminal allows).
 //
-// Goals: textfix2 within 10x of the floor, textfix within 1.5x; on the
+// Goals: textfix2 within 10x of the floor (3x on the rotated and the
+// edited pair), textfix within 1.5x; on the
 // terminal within 1.5x of the transcript. Nothing passes or fails here.
 //
 //   textfix_bench [rounds]     (default 9)
@@ -40,6 +43,32 @@ std::string Pair(int n, const char* letters) {
   std::uint32_t seed = 1984u + static_cast<std::uint32_t>(n) + (count == 8 ? 0u : 7u);
   std::string target = Word(seed, n, letters, count);
   std::string source = Word(seed, std::min(n, 126), letters, count);
+  return source + "\n" + target + "\n";
+}
+
+// 126 letters and the same rotated left by 40.
+std::string Rotated() {
+  std::uint32_t seed = 40u;
+  std::string source = Word(seed, 126, kEight, 4);
+  return source + "\n" + source.substr(40) + source.substr(0, 40) + "\n";
+}
+
+// 126 letters and the same after twelve edits: a letter changed, put in
+// or taken out at a place of the generator's choosing.
+std::string Edited() {
+  std::uint32_t seed = 12u;
+  std::string source = Word(seed, 126, kEight, 8);
+  std::string target = source;
+  for (int e = 0; e < 12; e++) {
+    std::string letter = Word(seed, 1, kEight, 8);
+    seed = seed * 1103515245u + 12345u;
+    std::size_t at = (seed >> 16) % target.size();
+    switch (e % 3) {
+      case 0: target[at] = letter[0]; break;
+      case 1: target.insert(at, letter); break;
+      default: target.erase(at, 1); break;
+    }
+  }
   return source + "\n" + target + "\n";
 }
 
@@ -79,6 +108,10 @@ int main(int argc, char** argv) {
   {
     bench::Job job = Job(dir, textfix2, "letters.txt", Pair(127, kAlphabet));
     bench::Print(Label(127, job) + ", 26 letters", bench::AgainstFloor(dir, job, rounds));
+    job = Job(dir, textfix2, "rotated.txt", Rotated());
+    bench::Print(Label(126, job) + ", rotated by 40", bench::AgainstFloor(dir, job, rounds));
+    job = Job(dir, textfix2, "edited.txt", Edited());
+    bench::Print(Label(126, job) + ", 12 edits apart", bench::AgainstFloor(dir, job, rounds));
   }
   Growth(dir, textfix, rounds);
 
@@ -94,8 +127,8 @@ int main(int argc, char** argv) {
   bench::PrintHeader("floor");
   for (const bench::Job& job : on_terminal)
     bench::Print(job.program + ", " + Label(127, job), bench::TerminalAgainstFloor(dir, job, rounds));
-  std::printf("\ngoals: textfix2 10x and textfix 1.5x the floor; 1.5x the transcript on the terminal\n"
-              "(the terminal's own floor shows what of that it allows)\n");
+  std::printf("\ngoals: textfix2 10x (3x rotated and edited) and textfix 1.5x the floor; 1.5x the\n"
+              "transcript on the terminal (the terminal's own floor shows what of that it allows)\n");
   std::filesystem::remove_all(dir);
   return 0;
 }

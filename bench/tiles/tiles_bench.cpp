@@ -5,7 +5,7 @@
 // board solved after a few hundred displays, against its transcript run
 // plus those pauses.
 //
-// Goals: within 10x of the floor; on the terminal within 1.5x of the
+// Goals: within 3x of the floor; on the terminal within 1.5x of the
 // transcript and its pauses. Nothing passes or fails here.
 //
 //   tiles_bench [rounds]     (default 7)
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   bench::Row row = bench::TerminalAgainstTranscript(dir, job, rounds);
   row.floor += displays * 0.010;
   bench::Print(std::string(kOnTerminal.name) + ", " + std::to_string(displays) + " displays", row);
-  std::printf("\ngoals: 10x the floor; 1.5x the transcript and its pauses on the terminal\n");
+  std::printf("\ngoals: 3x the floor; 1.5x the transcript and its pauses on the terminal\n");
   std::filesystem::remove_all(dir);
   return 0;
 }

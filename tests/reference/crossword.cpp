@@ -90,10 +90,14 @@ std::string PlainJoin(const std::vector<std::string>& words, const std::vector<s
 }
 
 PlainSearch PlainCross(const std::vector<std::string>& words) {
-  int n = static_cast<int>(words.size());
   std::vector<std::int16_t> N(words.size());
-  std::vector<std::uint32_t> A(words.size(), 1);
-  for (int i = 0; i < n; i++) N[i] = static_cast<std::int16_t>(i + 1);
+  for (std::size_t i = 0; i < words.size(); i++) N[i] = static_cast<std::int16_t>(i + 1);
+  return PlainCross(words, N, std::vector<std::uint32_t>(words.size(), 1));
+}
+
+PlainSearch PlainCross(const std::vector<std::string>& words, std::vector<std::int16_t> N,
+                       std::vector<std::uint32_t> A) {
+  int n = static_cast<int>(words.size());
   std::uint32_t nf1 = 1;
   for (int i = 2; i < n; i++) nf1 *= static_cast<std::uint32_t>(i);
   PlainSearch r;
@@ -104,8 +108,10 @@ PlainSearch PlainCross(const std::vector<std::string>& words) {
     if (line.size() < best) {
       best = line.size();
       r.shortest = line;
+      r.best = N;
     }
     r.transcript += "\r\n" + line;
+    r.last = line;
     int imin = 0, jmin = -1;
     for (int i = 1; i < n; i++)
       if (A[i] < A[imin]) imin = i;
@@ -120,6 +126,8 @@ PlainSearch PlainCross(const std::vector<std::string>& words) {
     for (int i = 0; i < n; i++)
       if (A[i] <= nf1) again = true;
   }
+  r.order = N;
+  r.counters = A;
   return r;
 }
 

@@ -1,11 +1,12 @@
 // wordlink2's join and order search, in two forms. The model counts them
 // another way, on std::string, sharing nothing with the program; the plain
 // forms, in the program's own shape, join with strlen, strrchr and strcpy
-// over the whole line and join every pass anew. wordlink/crossword.cpp
-// joins with the lengths carried along and wordlink/cross.cpp shows a
-// remembered line for an order met before: tests/wordlink/plain_test.cpp
-// holds both to the plain forms, tests/wordlink/crossword_test.cpp and
-// fuzz/wordlink_fuzz.cpp to the model.
+// over the whole line and join and scan every pass anew.
+// wordlink/crossword.cpp joins with the lengths carried along, and
+// wordlink/cross.cpp shows the turns of orders after the first from what
+// the first kept: tests/wordlink/plain_test.cpp holds both to the plain
+// forms, tests/wordlink/crossword_test.cpp and fuzz/wordlink_fuzz.cpp to
+// the model.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +55,16 @@ std::string PlainJoin(const std::vector<std::string>& words, const std::vector<s
 struct PlainSearch {
   std::string transcript;  // "\r\n" and the line, for every pass
   std::string shortest;    // the line of the first shortest order
+  std::vector<std::int16_t> best;      // that order
+  std::vector<std::int16_t> order;     // N after the last pass's swap
+  std::vector<std::uint32_t> counters;  // A at the end
+  std::string last;                     // the last pass's line
 };
-// The whole order search on words, every pass's line joined anew.
+// The whole order search on words, every pass's line joined anew: from
+// the order 1, 2, ... and every counter 1, as the program starts it, or
+// from the order and counters given.
 PlainSearch PlainCross(const std::vector<std::string>& words);
+PlainSearch PlainCross(const std::vector<std::string>& words, std::vector<std::int16_t> N,
+                       std::vector<std::uint32_t> A);
 
 }  // namespace reference

@@ -1,7 +1,8 @@
 // tiles' search in its plain form, on a board of its own: every board
 // shown with a "\r\n" and a "%d " per cell, the repeat test scanning the
-// whole log. tiles/board.cpp forms the board's display in one piece and
-// tiles/game.cpp looks a move up in a table of logged moves;
+// whole log, the empty cell looked for on every move. tiles/board.cpp
+// forms the board's display in one piece, and tiles/game.cpp looks a move
+// up in a table of logged moves and keeps the empty cell;
 // tests/tiles/e2e_test.cpp (AgainstThePlainSearch) holds the program's
 // transcript and report to this one.
 #pragma once

@@ -11,8 +11,11 @@ namespace {
 
 TEST(LongRuns, AResizeDuringARunKeepsItGoingAndRedraws) {
   TempDir dir;
-  // Twelve words make 479001600 passes, far longer than the test.
-  dir.Write("in.txt", "ab\nbc\ncd\nde\nef\nfg\ngh\nhi\nij\njk\nkl\nlm");
+  // Twenty words of 126 letters that never overlap make 1096417280 passes
+  // of lines 2520 characters long, far longer than the test.
+  std::string list;
+  for (char c = 'a'; c < 'a' + 20; c++) list += std::string(list.empty() ? "" : "\n") + std::string(126, c);
+  dir.Write("in.txt", list);
   Terminal t("wordlink2", {.args = {"in.txt"}, .dir = dir.path()});
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25).find_first_not_of(' ') != std::string::npos; }))
       << t.Dump();

@@ -30,16 +30,23 @@ struct Scene {
   const char* result;  // the result file a signal leaves unwritten, or nullptr
 };
 
-// Twelve words make 479001600 passes; the board makes tens of thousands of
-// moves, each paced by its pause. Both run far longer than a test.
+// Twenty words of 126 letters that never overlap make 1096417280 passes of
+// lines 2520 characters long; the board makes 1.4 million moves, the most
+// any board reaches, each paced by its pause at the terminal, and 67 MB of
+// transcript into a pipe. All run far longer than a test.
+const std::string kLongList = [] {
+  std::string list;
+  for (char c = 'a'; c < 'a' + 20; c++) list += std::string(list.empty() ? "" : "\n") + std::string(126, c);
+  return list;
+}();
 const Scene kScenes[] = {
     {"frame_demo", {}, nullptr, true, nullptr},
     {"frame_demo", {"long"}, nullptr, false, nullptr},
     {"wordlink2", {"in.txt"}, "ab\nbc\ncd", true, nullptr},
-    {"wordlink2", {"in.txt"}, "ab\nbc\ncd\nde\nef\nfg\ngh\nhi\nij\njk\nkl\nlm", false, "wordlink.txt"},
+    {"wordlink2", {"in.txt"}, kLongList.c_str(), false, "wordlink.txt"},
     {"textfix2", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
     {"textfix", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
-    {"tiles", {"in.txt"}, "3 3\n1 2 3\n4 5 6\n8 7 0\n", false, "tiles.txt"},
+    {"tiles", {"in.txt"}, "3 3\n5 6 0\n4 3 7\n2 8 1\n", false, "tiles.txt"},
 };
 
 // gtest names a scene by its program in the test's output.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "edits.h"
 #include "reference/edit_measures.h"
@@ -113,6 +114,28 @@ TEST(TrialMeasures, RandomAndNearPairs) {
                                       : Near(gen, src.letters, s2, 1 + static_cast<int>(gen() % 8));
       ExpectTrials(s1, s2);
     }
+  }
+}
+
+// Pairs weighed again, as a search that goes round a few working sources
+// weighs them: each time as the plain measure has it, also when only the
+// target differs, when the source differs in one character (its last too)
+// or in its length, and when more pairs have come between than are kept.
+TEST(TrialMeasures, PairsWeighedAgain) {
+  std::mt19937 gen(21);
+  for (const Source& src : kLetters) {
+    SCOPED_TRACE(src.name);
+    std::string s2 = Random(gen, src.letters, 60), other = Near(gen, src.letters, s2, 2);
+    std::string s1 = Near(gen, src.letters, s2, 5);
+    std::string changed = s1, last = s1, shorter = s1.substr(0, s1.size() - 1), longer = s1 + src.letters[0];
+    auto other_letter = [&](char c) { return c == src.letters[0] ? src.letters.back() : src.letters[0]; };
+    changed[changed.size() / 2] = other_letter(changed[changed.size() / 2]);
+    last.back() = other_letter(last.back());
+    const std::pair<const std::string*, const std::string*> turns[] = {
+        {&s1, &s2}, {&s1, &s2}, {&s1, &other}, {&s1, &s2}, {&changed, &s2}, {&s1, &s2},
+        {&shorter, &s2}, {&longer, &s2}, {&s1, &s2}, {&changed, &other}, {&shorter, &other},
+        {&longer, &other}, {&s2, &s1}, {&s1, &s2}, {&last, &s2}, {&s1, &other}, {&last, &other}};
+    for (const auto& [a, b] : turns) ExpectTrials(*a, *b);
   }
 }
 
