@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "wordlink.h"
 #include "reference/crossword.h"
+#include "wordlink.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "reference/count_trace.h"
 #include "cp866.h"
 #include "pty_terminal.h"
+#include "reference/count_trace.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "transcript.h"

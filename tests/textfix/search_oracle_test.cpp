@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cp866.h"
+#include "reference/edit_search.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "reference/edit_search.h"
 #include "transcript.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "reference/tiles_display.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "reference/tiles_display.h"
 #include "transcript.h"
 
 namespace {

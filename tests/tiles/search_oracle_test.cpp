@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "reference/tiles_search.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "reference/tiles_search.h"
 
 namespace {
 

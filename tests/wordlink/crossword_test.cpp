@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "cp866.h"
+#include "reference/crossword.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "transcript.h"
 #include "wordlink.h"
-#include "reference/crossword.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(OrderSearch, TheProgramTriesTheModelsOrders) {
       reference::CrossRun run = reference::RunCross(n);
       std::string want;
       for (const std::vector<int>& order : run.orders) want += "\r\n" + reference::Join(words, order);
-      want += "\r\n Результаты в файле wordlink.txt!\r\n Returned: 0:\r\n ОК!\r\n Press ENTER..."_866;
+      want += "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866);
       TempDir dir;
       dir.Write("in.txt", file);
       RunResult r = RunProgram("wordlink2", {.args = {"in.txt"}, .dir = dir.path()});

@@ -20,6 +20,7 @@
 #include "reference/crossword.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 #include "wordlink.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST(CrossState, OtherStartsAsThePlainSearch) {
 }
 
 TEST(PlainSearch, TranscriptAndResultOfRandomLists) {
-  const std::string done = "\r\n Результаты в файле wordlink.txt!\r\n Returned: 0:\r\n ОК!\r\n Press ENTER..."_866;
+  const std::string done = "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866);
   std::mt19937 gen(2);
   for (int n = 1; n <= 9; n++) {
     for (const char* letters : {"ab", "abcd"}) {
