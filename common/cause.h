@@ -12,13 +12,6 @@
 void Concerning(const char* Name);
 // The system's reason (an errno value) for the failure the next Error reports.
 void Because(int Err);
-// Leaves the line for Code with process::SayAtExit; both forms of Error
-// call it first.
+// Leaves the line for Code with process::SayAtExit; Error (error.h) calls
+// it first.
 void Complain(std::int16_t Code);
-
-[[noreturn]] void Error(std::int16_t Code);
-// Error(Code) for a failed file operation: errno Err says why.
-[[noreturn]] inline void Error(std::int16_t Code, int Err) {
-  Because(Err);
-  Error(Code);
-}

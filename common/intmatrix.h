@@ -1,4 +1,5 @@
-// Integer-matrix text files, and the error exit through standard output.
+// Integer-matrix text files. The programs that read them end through Error
+// in its standard-output form (error.h).
 //
 // The file holds decimal numbers separated by any white space: the row
 // count, the column count, then the items row by row. Each program keeps
@@ -7,14 +8,8 @@
 
 #include <cstdint>
 
-#include "cause.h"
+#include "error.h"
 #include "textfile.h"
-
-// Shows "\n <message>!\n Press a key...", waits for one character of
-// standard input (only where standard output is a terminal) and ends the
-// program with Code as its exit status, leaving the line on standard error
-// that cause.h describes.
-[[noreturn]] void Error(std::int16_t Code);
 
 // Reads Rows and Cols, refuses sizes outside MinSize..MaxSize with
 // Error(5) before any item is read, then reads Rows x Cols items into a

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// The two forms of Error (error.h).
+enum class ErrorForm {
+  kStandardOutput,  // the matrix programs'
+  kWindow,          // in the active window, the framed programs'
+};
+
 struct Settings {
   // The program's name, as its lines on standard error and its usage give it.
   const char* Name = "";
@@ -26,7 +32,9 @@ struct Settings {
   const char* const* Why = nullptr;
   // The text of the status bar Logo draws, at most 79 characters.
   const char* StatusText = "";
-  // Whether the windowed Error leaves the screen light grey on black.
+  // The form of Error, and whether the windowed one leaves the screen
+  // light grey on black.
+  ErrorForm ErrorIn = ErrorForm::kStandardOutput;
   bool ResetColours = true;
 };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "frame.h"
+#include "error.h"
 
 const char* FileName(int argc, char** argv) {
   if (argc < 2) Error(1);

@@ -1,7 +1,7 @@
 // The character edits and the measure of one string transformer, on any
 // strings up to the longest a trial copy can hold (STRSIZE - 1). Built
 // twice: with textfix2's shift measure (SHIFT_MEASURE) and with textfix's
-// position measure.
+// position measure, each the variant's own strcomp.
 //   delchar and inschar do what a string model does, in buffers of exactly
 //   the string's size (one more for inschar), so any write past them is
 //   one AddressSanitizer sees;
@@ -20,12 +20,19 @@
 #include "edits.h"
 #include "fuzz_support.h"
 #include "reference/edit_measures.h"
+#include "textfix.h"
 
 namespace {
 
+using textfix::delchar;
+using textfix::inschar;
+using textfix::STRSIZE;
+
 #ifdef SHIFT_MEASURE
+const textfix::Variant& kVariant = textfix::kTextfix2;
 constexpr bool kPositionMeasure = false;
 #else
+const textfix::Variant& kVariant = textfix::kTextfix;
 constexpr bool kPositionMeasure = true;
 #endif
 
@@ -38,7 +45,7 @@ std::unique_ptr<char[]> Copy(const std::string& s, std::size_t extra = 0) {
 
 std::int16_t Measure(const std::string& s1, const std::string& s2) {
   auto a = Copy(s1), b = Copy(s2);
-  std::int16_t c = strcomp(a.get(), b.get());
+  std::int16_t c = kVariant.strcomp(a.get(), b.get());
   FUZZ_CHECK(a.get() == s1 && b.get() == s2);
   FUZZ_CHECK(c >= 0);
   FUZZ_CHECK((c == 0) == (s1 == s2));

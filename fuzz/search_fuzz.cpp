@@ -24,16 +24,20 @@
 #include "fuzz_support.h"
 #include "processor.h"
 #include "reference/edit_search.h"
+#include "textfix.h"
 #include "textline.h"
 
 namespace {
 
+using textfix::MAXLEN;
+using textfix::STRSIZE;
+
 #ifdef SHIFT_MEASURE
+const textfix::Variant& kProgram = textfix::kTextfix2;
 const reference::Variant kVariant{true, "DEL %d   ", MAXLEN};
-const char* const kResult = "txtfix.txt";
 #else
+const textfix::Variant& kProgram = textfix::kTextfix;
 const reference::Variant kVariant{false, "DEL %d", MAXLEN};
-const char* const kResult = "textfix.txt";
 #endif
 const bool kPassLimit = kVariant.shift;
 
@@ -115,17 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(s1.get(), source.c_str(), source.size() + 1);
   auto s2 = std::make_unique<char[]>(target.size() + 1);
   std::memcpy(s2.get(), target.c_str(), target.size() + 1);
-  std::int16_t start = strcomp(s1.get(), s2.get());
+  std::int16_t start = kProgram.strcomp(s1.get(), s2.get());
 
   try {
-    Processor(s1.get(), s2.get());
+    textfix::Processor(kProgram, s1.get(), s2.get());
   } catch (const fuzz::Exited& e) {
     FUZZ_CHECK(!"Processor ended the program");
   }
   FUZZ_CHECK(s2.get() == target);
   const std::string left = s1.get();
 
-  std::vector<std::string> lines = Lines(fuzz::ReadFile(kResult));
+  std::vector<std::string> lines = Lines(fuzz::ReadFile(kProgram.ResultName));
   FUZZ_CHECK(lines.size() >= 2);
   FUZZ_CHECK(lines.front() == source && lines.back() == target);
   const reference::Search model = reference::RunSearch(source, target, kVariant);
@@ -136,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(lines[k] == step.command);
     Replay(lines[k], s);
     FUZZ_CHECK(s == step.after);
-    FUZZ_CHECK(strcomp(s.c_str(), target.c_str()) == step.measure);
+    FUZZ_CHECK(kProgram.strcomp(s.c_str(), target.c_str()) == step.measure);
   }
   FUZZ_CHECK(s == left && left == model.left);
 

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "board.h"
+#include "console_out.h"
 #include "fuzz_support.h"
 #include "game.h"
 #include "reference/tiles_search.h"
@@ -64,6 +65,9 @@ std::string Report(const reference::TilesSearch& m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The search on the quiet console: the display would only write the
+  // transcript, at several times the cost of the search.
+  console_out::Quiet();
   if (size < 1) return 0;
   const reference::Board board = Pick(data, size);
   const reference::TilesSearch model = reference::RunTiles(board, data[0] % 16 == 15 ? kWholeTree : kBudget);

@@ -52,7 +52,7 @@ void textbackground(int colour) {
 }
 
 void cputn(const char* s, int n) {
-  if (n <= 0) return;
+  if (n <= 0 || console_out::IsQuiet()) return;
   if (Terminal()) {
     display::Put(s, static_cast<std::size_t>(n));
     display::Changed();
@@ -62,6 +62,7 @@ void cputn(const char* s, int n) {
 }
 
 int cprintf(const char* fmt, ...) {
+  if (console_out::IsQuiet()) return 0;
   va_list ap;
   va_start(ap, fmt);
   int n = format::FormatTo([](const char* text, int len) { cputn(text, len); return len; }, fmt, ap);

@@ -25,7 +25,8 @@ int at_terminal = -1;  // unknown until first asked
 bool mid_line = false;
 bool open_return = false;
 
-bool closed = false;  // the reader went away: the rest is dropped
+bool closed = false;  // the reader went away, or the output is quiet: the rest is dropped
+bool quiet = false;
 const char* result_of = nullptr;  // the program whose result this output is
 bool exiting = false;             // the exit path is flushing
 
@@ -83,6 +84,15 @@ void Append(const char* s, std::size_t n) {
 }  // namespace
 
 void OutputIsResult(const char* program) { result_of = program; }
+
+void Quiet() {
+  quiet = true;
+  closed = true;
+  at_terminal = 0;
+  used = 0;
+}
+
+bool IsQuiet() { return quiet; }
 
 bool IsTerminal() {
   if (at_terminal < 0) at_terminal = ::isatty(1) ? 1 : 0;

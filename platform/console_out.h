@@ -22,6 +22,14 @@ namespace console_out {
 void OutputIsResult(const char* program);
 constexpr int kOutputLost = 2;
 
+// For a host that runs the programs' routines for what they compute
+// alone (the fuzz targets): from now on every byte written here, and every
+// byte of the direct console, is dropped unwritten, and standard output
+// counts as no terminal, so nothing takes a terminal over.
+void Quiet();
+// True once Quiet was called: the direct console need not even form its text.
+bool IsQuiet();
+
 bool IsTerminal();
 void Write(const char* s, std::size_t n);
 // Direct-console text in a transcript: the same, but at a terminal only

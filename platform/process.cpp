@@ -52,6 +52,8 @@ const bool read_at_start = (ReadDispositions(), true);
 
 const char* last_word = nullptr;  // the line SayAtExit left
 
+void (*hosted_end)(int) = nullptr;  // the host's end, which Exit hands the status to
+
 // One write, so that the line stays whole among other writers.
 void Say(const char* line) {
   char end = '\n';
@@ -115,6 +117,7 @@ void InstallHandlers() {
 }  // namespace
 
 void AtExit(Stage stage, void (*step)()) {
+  if (hosted_end != nullptr) return;
   RegisterExitSteps();
   int s = static_cast<int>(stage);
   for (int i = 0; i < exit_count[s]; ++i)
@@ -123,6 +126,7 @@ void AtExit(Stage stage, void (*step)()) {
 }
 
 void AtSignal(void (*step)()) {
+  if (hosted_end != nullptr) return;
   for (int i = 0; i < signal_count; ++i)
     if (signal_steps[i] == step) return;
   if (signal_count == 0) InstallHandlers();
@@ -138,10 +142,16 @@ bool IgnoredAtStart(int sig) {
 }
 
 void SayAtExit(const char* line) {
+  if (hosted_end != nullptr) return;
   RegisterExitSteps();
   last_word = line;
 }
 
-void Exit(int status) { std::exit(status); }
+void Exit(int status) {
+  if (hosted_end != nullptr) hosted_end(status);
+  std::exit(status);
+}
+
+void HandExitTo(void (*end)(int status)) { hosted_end = end; }
 
 }  // namespace process

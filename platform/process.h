@@ -42,4 +42,12 @@ bool IgnoredAtStart(int sig);
 // Ends the program with the status, through the normal path.
 [[noreturn]] void Exit(int status);
 
+// For a host that runs the programs' routines inside a process of its own
+// and goes on after they end (the fuzz targets): from now on Exit hands
+// the status to end, which must not return (it throws), and the host's
+// own way out stays the process's: AtExit, AtSignal and SayAtExit record
+// nothing and no signal handler is installed. Set before anything else
+// runs.
+void HandExitTo(void (*end)(int status));
+
 }  // namespace process

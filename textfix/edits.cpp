@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace textfix {
+
 char* delchar(char* s, std::int16_t n) {
   std::int16_t l = static_cast<std::int16_t>(std::strlen(s));
   for (std::int16_t i = n; i < l - 1; i++) s[i] = s[i + 1];
@@ -18,3 +20,5 @@ char* inschar(char* s, std::int16_t n, char c) {
   s[n] = c;
   return s;
 }
+
+}  // namespace textfix

@@ -9,11 +9,14 @@
 #include "frame.h"
 #include "processor.h"
 #include "stdstream.h"
+#include "textfix.h"
 #include "textline.h"
 #include "usage.h"
 
-int main(int argc, char* argv[]) {
-  UseSettings(TextfixSettings);
+namespace textfix {
+
+int Main(const Variant& v, int argc, char* argv[]) {
+  UseSettings(SettingsOf(v));
   // The working source grows in place, so Str1 has the search's room.
   char Str1[STRSIZE] = "";
   char Str2[kLineSize] = "";
@@ -21,9 +24,11 @@ int main(int argc, char* argv[]) {
   Logo();
   dos::FILE* f = Open(FileName(argc, argv), "rt");
   if (ReadStr(f, Str1) == nullptr || ReadStr(f, Str2) == nullptr) Error(3, dos::ferror(f) ? errno : 0);
-  Processor(Str1, Str2);
-  cprintf("%s", ClosingLine);
+  Processor(v, Str1, Str2);
+  cprintf("%s", v.ClosingLine);
   dos::fflush_stdin();
   getch();
   Error(std::strcmp(Str1, Str2) == 0 ? 0 : 4);
 }
+
+}  // namespace textfix

@@ -1,5 +1,7 @@
 #include "cp866.h"
-#include "processor.h"
+#include "textfix.h"
+
+namespace textfix {
 
 namespace {
 
@@ -22,13 +24,17 @@ static_assert(sizeof Why == sizeof Msg);
 
 }  // namespace
 
-const Settings TextfixSettings = {
-    .Name = ProgramName,
-    .Synopsis = Synopsis,
-    .Does = Does,
-    .Result = Result,
-    .TakesFile = true,
-    .Msg = Msg,
-    .MsgCount = sizeof Msg / sizeof Msg[0],
-    .Why = Why,
-    .StatusText = StatusText};
+Settings SettingsOf(const Variant& v) {
+  return {.Name = v.Name,
+          .Synopsis = v.Synopsis,
+          .Does = v.Does,
+          .Result = v.Result,
+          .TakesFile = true,
+          .Msg = Msg,
+          .MsgCount = sizeof Msg / sizeof Msg[0],
+          .Why = Why,
+          .StatusText = v.StatusText,
+          .ErrorIn = ErrorForm::kWindow};
+}
+
+}  // namespace textfix

@@ -11,6 +11,8 @@
 
 #include "edits.h"
 
+namespace textfix::position {
+
 std::int16_t strcomp(const char* s1, const char* s2) {
   std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
   std::int16_t l2 = static_cast<std::int16_t>(std::strlen(s2));
@@ -58,3 +60,5 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   for (std::int16_t i = 0; i < l; i++)
     chn[i] = static_cast<std::int16_t>(Before[l] - (s1[i] != s2[i]) + lengths);
 }
+
+}  // namespace textfix::position

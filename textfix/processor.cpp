@@ -10,6 +10,8 @@
 #include "frame.h"
 #include "textline.h"
 
+namespace textfix {
+
 namespace {
 
 // The edit an edit pass applies: the last trial that improved, which is
@@ -47,9 +49,10 @@ void InsTail(dos::FILE* w, char* s1, const char* s2, std::int16_t l1, std::int16
 // Tries every DEL, then INS and CHN of the target's character below l,
 // and keeps in e the first trial with the smallest measure below c; each
 // improvement shows its note over the last one.
-void Trials(const char* s1, const char* s2, std::int16_t l1, std::int16_t l, std::int16_t c, Edit& e) {
+void Trials(const Variant& v, const char* s1, const char* s2, std::int16_t l1, std::int16_t l, std::int16_t c,
+            Edit& e) {
   std::int16_t del[STRSIZE], ins[STRSIZE], chn[STRSIZE];
-  TrialMeasures(s1, s2, del, ins, chn);
+  v.TrialMeasures(s1, s2, del, ins, chn);
   std::int16_t c0;
   for (std::int16_t i = 0; i < l1; i++) {
     if ((c0 = del[i]) < c) {
@@ -77,10 +80,10 @@ void Trials(const char* s1, const char* s2, std::int16_t l1, std::int16_t l, std
 
 // Applies e to s1 and forms its command line. False, with s1 unchanged,
 // when there is no edit yet or an INS would go past MAXLEN.
-bool Apply(const Edit& e, char* s1, std::int16_t& l1) {
+bool Apply(const Variant& v, const Edit& e, char* s1, std::int16_t& l1) {
   switch (e.op) {
     case 0:
-      std::snprintf(Command, sizeof Command, DelFormat, e.pos);
+      std::snprintf(Command, sizeof Command, v.DelFormat, e.pos);
       delchar(s1, e.pos);
       l1--;
       return true;
@@ -100,8 +103,8 @@ bool Apply(const Edit& e, char* s1, std::int16_t& l1) {
 
 }  // namespace
 
-void Processor(char* s1, const char* s2) {
-  dos::FILE* w = Open(ResultName, "wt");
+void Processor(const Variant& v, char* s1, const char* s2) {
+  dos::FILE* w = Open(v.ResultName, "wt");
   std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
   std::int16_t l2 = static_cast<std::int16_t>(std::strlen(s2));
   WriteStr(w, s1);
@@ -110,7 +113,7 @@ void Processor(char* s1, const char* s2) {
   std::int16_t All = 0;
   Edit e;
   for (;;) {
-    std::int16_t c = strcomp(s1, s2);
+    std::int16_t c = v.strcomp(s1, s2);
     if (c == 0) break;
     std::int16_t l = l1 < l2 ? l1 : l2;
     if (l1 > l2 && std::strncmp(s1, s2, l2) == 0) {
@@ -121,19 +124,21 @@ void Processor(char* s1, const char* s2) {
       InsTail(w, s1, s2, l1, l2);
       break;
     }
-    Trials(s1, s2, l1, l, c, e);
+    Trials(v, s1, s2, l1, l, c, e);
     // With nothing to repeat, the working source would stay as it is and
     // every later pass would find no improvement either; an INS past
     // MAXLEN has no room. Either way the search ends short of the target.
-    if (!Apply(e, s1, l1)) break;
+    if (!Apply(v, e, s1, l1)) break;
     WriteStr(w, Command);
     cprintf("  (%s)\n", s1);
-    if (PassLimit && All++ > l1 + l2) break;
+    if (v.PassLimit && All++ > l1 + l2) break;
   }
   WriteStr(w, s2);
   // The script is done only when all of it reached the file.
   if (Close(w) != 0) {
-    Concerning(ResultName);
+    Concerning(v.ResultName);
     Error(2, errno);
   }
 }
+
+}  // namespace textfix

@@ -26,6 +26,8 @@
 
 #include "edits.h"
 
+namespace textfix::shift {
+
 namespace {
 
 constexpr int kByteValues = 256;
@@ -417,3 +419,5 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
   std::memcpy(k.ins, ins, puts);
   std::memcpy(k.chn, chn, puts);
 }
+
+}  // namespace textfix::shift

@@ -35,4 +35,5 @@ const Settings TilesSettings = {
     .TakesFile = true,
     .Msg = Msg,
     .MsgCount = sizeof Msg / sizeof Msg[0],
-    .Why = Why};
+    .Why = Why,
+    .ErrorIn = ErrorForm::kStandardOutput};

@@ -34,4 +34,5 @@ const Settings WordlinkSettings = {
     .Msg = Msg,
     .MsgCount = sizeof Msg / sizeof Msg[0],
     .Why = Why,
+    .ErrorIn = ErrorForm::kWindow,
     .ResetColours = false};

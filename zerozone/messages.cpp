@@ -33,4 +33,5 @@ const Settings ZerozoneSettings = {
     .TakesFile = true,
     .Msg = Msg,
     .MsgCount = sizeof Msg / sizeof Msg[0],
-    .Why = Why};
+    .Why = Why,
+    .ErrorIn = ErrorForm::kStandardOutput};

@@ -9,22 +9,32 @@
 
 namespace fuzz {
 
-// The fuzz targets link a process::Exit of their own that throws this in
-// place of ending the process. Error shows its message, waits for a key
-// (standard input is /dev/null, so the wait ends at once) and calls
-// process::Exit last, so catching Exited is seeing the program end with
-// that status, and the next input can run in the same process.
+// The fuzz targets hand the program's exit to one that throws this in
+// place of ending the process (process::HandExitTo). Error shows its
+// message, waits for a key (standard input is /dev/null, so the wait ends
+// at once) and calls process::Exit last, so catching Exited is seeing the
+// program end with that status, and the next input can run in the same
+// process.
 struct Exited {
   int status;
 };
 
-// Writes data to this process's scratch file (emptied first) and returns
-// its name, for dos::fopen.
+// The status a target ends with when the fuzz support itself fails (the
+// scratch file cannot be made or written, a full disk say): no finding,
+// and so no input is kept. It ends with one line on standard error that
+// begins "fuzz support: ".
+constexpr int kSupportFailed = 75;
+
+// Writes data to this process's scratch file (emptied first), made in the
+// directory TMPDIR names (/tmp without it), and returns its name, for
+// dos::fopen.
 const char* InputFile(const std::uint8_t* data, std::size_t size);
 
 // The whole content of a file, or "" when it cannot be read.
 std::string ReadFile(const char* name);
 
+// A property of the code under test failed: the run stops as a crash,
+// and libFuzzer keeps the input.
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 
 }  // namespace fuzz

@@ -17,7 +17,6 @@
 #include <set>
 #include <span>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "cp866.h"
+#include "full_file_system.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "transcript.h"
@@ -575,34 +575,6 @@ TEST(ResultFile, EveryStateOfAnotherUsersName) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user and running as one needs root";
   CheckNameStates(kOtherUsersNames);
 }
-
-// A small file system of its own, full to the last byte.
-class FullFileSystem {
- public:
-  explicit FullFileSystem(const std::string& path) : path_(path) {
-    fs::create_directory(path);
-    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~FullFileSystem() {
-    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  }
-  FullFileSystem(const FullFileSystem&) = delete;
-  FullFileSystem& operator=(const FullFileSystem&) = delete;
-  bool mounted() const { return mounted_; }
-  void Fill() const {
-    int fd = ::open((path_ + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    static const char block[4096] = {};
-    while (::write(fd, block, sizeof block) > 0) {
-    }
-    EXPECT_EQ(errno, ENOSPC);
-    ::close(fd);
-  }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-};
 
 TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,30 @@ TEST(Process, SignalsDuringTheStepsWaitBehindThem) {
     ::close(entered[0]);
     ::close(gate[1]);
   }
+}
+
+// A host that goes on after the program's end (the fuzz targets) takes
+// the exit: Exit hands it the status, and nothing the modules register
+// runs at the process's own end, nor is any signal handled.
+TEST(Process, AHostTakesTheExit) {
+  EXPECT_EXIT(
+      {
+        process::HandExitTo([](int status) { throw status; });
+        process::AtExit(process::Stage::kFiles, [] { (void)!::write(2, "a step\n", 7); });
+        process::SayAtExit("the last line");
+        process::AtSignal([] {});
+        int got = -1;
+        try {
+          process::Exit(3);
+        } catch (int status) {
+          got = status;
+        }
+        struct sigaction now {};
+        sigaction(SIGTERM, nullptr, &now);
+        bool handled = now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+        std::exit(got == 3 && !handled ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "^$");
 }
 
 }  // namespace

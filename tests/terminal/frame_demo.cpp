@@ -19,7 +19,8 @@ const char* const Msg[] = {"ОК"_866, "Usage", "File open error"};
 int main(int argc, char** argv) {
   UseSettings({.Msg = Msg,
                .MsgCount = sizeof Msg / sizeof Msg[0],
-               .StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working"});
+               .StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working",
+               .ErrorIn = ErrorForm::kWindow});
   Logo();
   cprintf("%s", "дом -> мост\r\n"_866);
   cprintf("esc:\x1b[2J bel:\x07 nul-free\r\n");

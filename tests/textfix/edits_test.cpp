@@ -7,6 +7,11 @@
 
 namespace {
 
+using textfix::delchar;
+using textfix::inschar;
+using textfix::MAXLEN;
+using textfix::STRSIZE;
+
 std::string Del(const char* s, int n) {
   char buf[STRSIZE];
   std::strcpy(buf, s);

@@ -1,8 +1,7 @@
-// The dissimilarity measure of this variant (the shift measure of
-// textfix2 when SHIFT_MEASURE is defined, else textfix's position
-// measure) over one table that gives both values, and against the model
-// of tests/reference, which counts it another way, on every pair of short
-// strings.
+// The dissimilarity measure of each variant (the shift measure of
+// textfix2, textfix's position measure) over one table that gives both
+// values, and against the model of tests/reference, which counts it another
+// way, on every pair of short strings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "cp866.h"
 #include "edits.h"
 #include "reference/edit_measures.h"
+#include "textfix.h"
 
 namespace {
 
@@ -40,15 +40,26 @@ const Pair kPairs[] = {
     {"axby", "qazbyx", 5, 6},
 };
 
-#ifdef SHIFT_MEASURE
-int Expected(const Pair& p) { return p.shift; }
-int Model(const std::string& s1, const std::string& s2) { return reference::ShiftMeasure(s1, s2); }
-#else
-int Expected(const Pair& p) { return p.position; }
-int Model(const std::string& s1, const std::string& s2) { return reference::PositionMeasure(s1, s2); }
-#endif
+using textfix::MAXLEN;
 
-TEST(Measure, Table) {
+// A variant's measure, its column of the table and its model.
+struct Measured {
+  const textfix::Variant* v;
+  int Pair::*column;
+  int (*Model)(const std::string& s1, const std::string& s2);
+};
+
+const Measured kMeasures[] = {{&textfix::kTextfix2, &Pair::shift, reference::ShiftMeasure},
+                              {&textfix::kTextfix, &Pair::position, reference::PositionMeasure}};
+
+class Measure : public ::testing::TestWithParam<Measured> {
+ protected:
+  std::int16_t (*strcomp)(const char* s1, const char* s2) = GetParam().v->strcomp;
+  int Expected(const Pair& p) const { return p.*GetParam().column; }
+  int Model(const std::string& s1, const std::string& s2) const { return GetParam().Model(s1, s2); }
+};
+
+TEST_P(Measure, Table) {
   for (const Pair& p : kPairs) {
     EXPECT_EQ(strcomp(p.s1.c_str(), p.s2.c_str()), Expected(p)) << p.s1 << " against " << p.s2;
     EXPECT_EQ(Model(p.s1, p.s2), Expected(p)) << "the model: " << p.s1 << " against " << p.s2;
@@ -57,7 +68,7 @@ TEST(Measure, Table) {
 
 // Every string of up to five characters over three letters, against every
 // other: repeated letters, shifts shared or not, runs, both tails.
-TEST(Measure, AgreesWithTheModelOnAllShortStrings) {
+TEST_P(Measure, AgreesWithTheModelOnAllShortStrings) {
   std::vector<std::string> all{""};
   for (std::size_t k = 0; k < all.size(); k++)
     if (all[k].size() < 5)
@@ -71,7 +82,7 @@ TEST(Measure, AgreesWithTheModelOnAllShortStrings) {
   EXPECT_EQ(differ, 0);
 }
 
-TEST(Measure, ZeroExactlyForEqualStringsAndNeitherStringChanges) {
+TEST_P(Measure, ZeroExactlyForEqualStringsAndNeitherStringChanges) {
   const std::string a = "\x80\xff\x01 text", b = "\x80\xff\x01 texT";
   std::string s1 = a, s2 = b;
   EXPECT_EQ(strcomp(s1.c_str(), s1.c_str()), 0);
@@ -82,12 +93,15 @@ TEST(Measure, ZeroExactlyForEqualStringsAndNeitherStringChanges) {
 
 // The longest strings the search hands over: a trial copy one INS past a
 // full working source, against a target as long.
-TEST(Measure, TheLongestStrings) {
+TEST_P(Measure, TheLongestStrings) {
   std::string s1(MAXLEN + 1, 'x'), s2(MAXLEN + 1, 'x');
   EXPECT_EQ(strcomp(s1.c_str(), s2.c_str()), 0);
   s2[0] = 'y';
   EXPECT_GT(strcomp(s1.c_str(), s2.c_str()), 0);
   EXPECT_EQ(strcomp(std::string(MAXLEN + 1, 'x').c_str(), "x"), MAXLEN);
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, Measure, ::testing::ValuesIn(kMeasures),
+                         [](const ::testing::TestParamInfo<Measured>& info) { return std::string(info.param.v->Name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Both edit searches against the model of tests/reference: first the model
 // against the scripts worked out by hand, then the programs' search (the
-// textfix2_search and textfix_search helpers, run on a source and a target
-// as arguments) against the model on many pairs: every edit line, and
+// textfix_search helper, run on a variant, a source and a target as
+// arguments) against the model on many pairs: every edit line, and
 // whether the target was reached.
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@
 namespace {
 
 struct Searcher {
-  const char* program;
+  const char* program;  // the variant textfix_search runs
   const char* result;
   reference::Variant variant;
 };
 
 // The pairs here never come near the working source's limit of 254.
-const Searcher kTextfix2{"textfix2_search", "txtfix.txt", {true, "DEL %d   ", 254}};
-const Searcher kTextfix{"textfix_search", "textfix.txt", {false, "DEL %d", 254}};
+const Searcher kTextfix2{"textfix2", "txtfix.txt", {true, "DEL %d   ", 254}};
+const Searcher kTextfix{"textfix", "textfix.txt", {false, "DEL %d", 254}};
 
 std::vector<std::string> Commands(const reference::Search& s) {
   std::vector<std::string> c;
@@ -103,7 +103,7 @@ TEST(Search, BothProgramsWriteTheModelsScript) {
       for (const reference::Step& step : model.steps) want += step.command + "\r\n";
       want += target + "\r\n";
       TempDir dir;
-      RunResult r = RunProgram(v->program, {.args = {source, target}, .dir = dir.path()});
+      RunResult r = RunProgram("textfix_search", {.args = {v->program, source, target}, .dir = dir.path()});
       EXPECT_EQ(r.status, model.left == target ? 0 : 4);
       std::string got = dir.Read(v->result);
       ASSERT_EQ(got, want) << "got:  " << Hex(got) << "\nwant: " << Hex(want);

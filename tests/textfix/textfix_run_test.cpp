@@ -218,7 +218,7 @@ TEST(Textfix, IntoAPipeTheWaitsTakeNoKey) {
 
 // The search on lines given as arguments: lines no input file can carry.
 struct Search {
-  const char* program;
+  const char* program;  // the variant textfix_search runs
   std::string s1, s2;
   int status;
   std::vector<std::string> script;
@@ -235,18 +235,18 @@ TEST(Textfix, SearchesBeyondWhatAFileHolds) {
   // has no room, so the search ends there, short of the target.
   std::string full(254, 'x');
   const Search searches[] = {
-      {"textfix_search", source, target, 0, {source, "INS 0 a", "DEL 127", target},
+      {"textfix", source, target, 0, {source, "INS 0 a", "DEL 127", target},
        Header(source, target) + Pass({"INS 0 a"}, target + "z") + Tail({"DEL 127"})},
-      {"textfix_search", full, "a" + full, 4, {full, "a" + full}, Header(full, "a" + full) + "\r INS 0 a"},
-      {"textfix2_search", full, "a" + full, 4, {full, "a" + full}, Header(full, "a" + full) + "\r INS 0 a"},
+      {"textfix", full, "a" + full, 4, {full, "a" + full}, Header(full, "a" + full) + "\r INS 0 a"},
+      {"textfix2", full, "a" + full, 4, {full, "a" + full}, Header(full, "a" + full) + "\r INS 0 a"},
   };
   for (const Search& s : searches) {
     SCOPED_TRACE(std::string(s.program) + " " + std::to_string(s.s1.size()));
     TempDir dir;
-    RunResult r = RunProgram(s.program, {.args = {s.s1, s.s2}, .dir = dir.path()});
+    RunResult r = RunProgram("textfix_search", {.args = {s.program, s.s1, s.s2}, .dir = dir.path()});
     EXPECT_EQ(r.status, s.status);
     EXPECT_EQ(r.out, s.console) << "got:  " << Hex(r.out) << "\nwant: " << Hex(s.console);
-    std::string file = std::strcmp(s.program, "textfix_search") == 0 ? "textfix.txt" : "txtfix.txt";
+    std::string file = std::strcmp(s.program, "textfix") == 0 ? "textfix.txt" : "txtfix.txt";
     EXPECT_EQ(dir.Read(file), ScriptBytes(s.script));
   }
 }

@@ -1,4 +1,4 @@
-// The variant's measure and the measures of every trial of an edit pass,
+// Each variant's measure and the measures of every trial of an edit pass,
 // byte for byte against the plain measure of each trial copy, over many
 // pairs: random and near ones, few and many letters, Cyrillic and high
 // bytes, working sources up to MAXLEN.
@@ -12,17 +12,27 @@
 
 #include "edits.h"
 #include "reference/edit_measures.h"
+#include "textfix.h"
 
 namespace {
 
-// The variant's measure in its plain form.
-std::int16_t PlainStrcomp(const char* s1, const char* s2) {
-#ifdef SHIFT_MEASURE
-  return reference::PlainShiftMeasure(s1, s2);
-#else
+using textfix::delchar;
+using textfix::inschar;
+using textfix::MAXLEN;
+using textfix::STRSIZE;
+
+// A variant's measure and its trial measures, with the plain measure.
+struct Measure {
+  const textfix::Variant& v;
+  std::int16_t (*PlainStrcomp)(const char* s1, const char* s2);
+};
+
+std::int16_t PlainPositionStrcomp(const char* s1, const char* s2) {
   return static_cast<std::int16_t>(reference::PositionMeasure(s1, s2));
-#endif
 }
+
+const Measure kMeasures[] = {{textfix::kTextfix2, reference::PlainShiftMeasure},
+                             {textfix::kTextfix, PlainPositionStrcomp}};
 
 struct Source {
   const char* name;
@@ -66,11 +76,12 @@ std::string Near(std::mt19937& gen, const std::string& letters, std::string t, i
 // the order the pass weighs them: a trial below the lowest measure before
 // it (that of s1 to begin with) exactly, any other (which the pass never
 // chooses) at or above that lowest one.
-void ExpectTrials(const std::string& s1, const std::string& s2) {
+void ExpectTrialsOf(const Measure& m, const std::string& s1, const std::string& s2) {
+  auto PlainStrcomp = m.PlainStrcomp;
   std::int16_t del[STRSIZE], ins[STRSIZE], chn[STRSIZE];
-  TrialMeasures(s1.c_str(), s2.c_str(), del, ins, chn);
+  m.v.TrialMeasures(s1.c_str(), s2.c_str(), del, ins, chn);
   std::int16_t best = PlainStrcomp(s1.c_str(), s2.c_str());
-  ASSERT_EQ(strcomp(s1.c_str(), s2.c_str()), best) << s1 << " against " << s2;
+  ASSERT_EQ(m.v.strcomp(s1.c_str(), s2.c_str()), best) << s1 << " against " << s2;
   auto expect = [&best](std::int16_t got, std::int16_t plain) {
     bool ok = plain < best ? got == plain : got >= best;
     if (plain < best) best = plain;
@@ -92,6 +103,14 @@ void ExpectTrials(const std::string& s1, const std::string& s2) {
     std::strcpy(s, s1.c_str());
     s[i] = s2[i];
     ASSERT_TRUE(expect(chn[i], PlainStrcomp(s, s2.c_str()))) << "CHN " << i << " of " << s1 << " against " << s2;
+  }
+}
+
+// The same under each variant's measure.
+void ExpectTrials(const std::string& s1, const std::string& s2) {
+  for (const Measure& m : kMeasures) {
+    SCOPED_TRACE(m.v.Name);
+    ExpectTrialsOf(m, s1, s2);
   }
 }
 

@@ -1,0 +1,25 @@
+# How a program is declared, and the compressed files that go into the
+# packages beside the programs.
+
+# compressed(<from> <to>): <to> made from <from> by gzip -9n (the same bytes
+# from every build), at every build of everything.
+function(compressed from to)
+  add_custom_command(OUTPUT ${to} COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${from} ${to}
+                     DEPENDS ${from} VERBATIM)
+  get_filename_component(name ${to} NAME)
+  add_custom_target(compressed_${name} ALL DEPENDS ${to})
+endfunction()
+
+# program(<name> <sources> LIBS <libraries>): the program <name>, linked with
+# its libraries and the usage answers every program gives; and its manual
+# page, man/<name>.1, which goes in compressed, as Debian wants it and man
+# reads it anywhere. Both are installed, and so packaged.
+function(program name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${P_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} usage)
+  install(TARGETS ${name})
+  set(page ${CMAKE_BINARY_DIR}/man/${name}.1.gz)
+  compressed(${CMAKE_SOURCE_DIR}/man/${name}.1 ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
