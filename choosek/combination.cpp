@@ -13,6 +13,8 @@
 #include "decimal.h"
 #include "stdstream.h"
 
+namespace choosek {
+
 bool Overflow = false;
 
 namespace {
@@ -171,3 +173,5 @@ std::uint64_t C(std::int16_t k, std::int16_t m) {
   FlushTrace();
   return r;
 }
+
+}  // namespace choosek

@@ -11,6 +11,7 @@
 #include "stdstream.h"
 #include "usage.h"
 
+namespace choosek {
 namespace {
 
 const Settings ChoosekSettings = {
@@ -62,8 +63,10 @@ bool AskK(std::int16_t m, std::int16_t* k) {
 }
 
 }  // namespace
+}  // namespace choosek
 
 int main(int argc, char* argv[]) {
+  using namespace choosek;
   UseSettings(ChoosekSettings);
   if (Answered(argc, argv)) return 0;
   console_out::OutputIsResult(ChoosekSettings.Name);

@@ -17,6 +17,8 @@
 #include "textfile.h"
 #include "zerozone.h"
 
+using namespace zerozone;
+
 namespace {
 
 // The numbers of a text file as "%d" reads them in text mode: CR bytes

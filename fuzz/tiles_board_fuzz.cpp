@@ -12,6 +12,8 @@
 #include "board.h"
 #include "fuzz_support.h"
 
+using namespace tiles;
+
 namespace {
 
 constexpr std::array<std::int16_t, 9> kGoal = {1, 2, 3, 4, 5, 6, 7, 8, 0};

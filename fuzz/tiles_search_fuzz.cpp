@@ -25,6 +25,8 @@
 #include "game.h"
 #include "reference/tiles_search.h"
 
+using namespace tiles;
+
 namespace {
 
 constexpr int kMaxMoves = 72;  // 8 tiles, each leaving each of 9 cells once at most

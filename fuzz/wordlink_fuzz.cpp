@@ -19,6 +19,8 @@
 #include "reference/crossword.h"
 #include "wordlink.h"
 
+using namespace wordlink;
+
 namespace {
 
 void CheckCrossPos(const char* s1, const char* s2) {

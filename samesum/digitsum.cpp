@@ -1,5 +1,7 @@
 #include "digitsum.h"
 
+namespace samesum {
+
 std::int16_t sum(std::int16_t n) {
   std::int16_t s = 0;
   while (n >= 10) {
@@ -8,3 +10,5 @@ std::int16_t sum(std::int16_t n) {
   }
   return static_cast<std::int16_t>(s + n);
 }
+
+}  // namespace samesum

@@ -8,6 +8,7 @@
 #include "stdstream.h"
 #include "usage.h"
 
+namespace samesum {
 namespace {
 
 const Settings SamesumSettings = {
@@ -16,8 +17,10 @@ const Settings SamesumSettings = {
     .Does = "Lists the two-digit numbers whose multiples by 2 to 9 all have one digit sum."};
 
 }  // namespace
+}  // namespace samesum
 
 int main(int argc, char* argv[]) {
+  using namespace samesum;
   UseSettings(SamesumSettings);
   if (Answered(argc, argv)) return 0;
   console_out::OutputIsResult(SamesumSettings.Name);

@@ -4,6 +4,8 @@
 #include "decimal.h"
 #include "intmatrix.h"
 
+namespace tiles {
+
 std::int16_t a[3][3];
 
 void ReadIntMatrix(dos::FILE* f, std::int16_t& Rows, std::int16_t& Cols) {
@@ -96,3 +98,5 @@ void CheckBoard(std::int16_t& i0, std::int16_t& j0) {
     }
   if (!seen[0]) Error(4);
 }
+
+}  // namespace tiles

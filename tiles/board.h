@@ -1,10 +1,21 @@
-// The 3 x 3 board of the sliding-tile puzzle: reading and writing it,
-// showing it, the goal test and the cells next to a given cell.
+// tiles: the 3 x 3 board of the sliding-tile puzzle. Reading and writing
+// it, showing it, the goal test and the cells next to a given cell.
+//
+// The program's names, in namespace tiles (the search's own in game.h):
+//   a           the board: row i, column j; 0 the empty cell, 1 to 8 tiles
+//   Field       a cell named by its index i * 3 + j
+//   Fish        the tile being moved, which Near passes over (9: none)
+//   crow, ccol  the row and column of the cell whose neighbours are counted
+//   n           which of those neighbours is wanted, from 1
+//   i0, j0      the cell of the tile that moves first
+//   Ok          the goal test: 1 2 3 / 4 5 6 / 7 8 0
 #pragma once
 
 #include <cstdint>
 
 #include "textfile.h"
+
+namespace tiles {
 
 // Row i, column j; 0 is the empty cell, 1 to 8 the tiles. A cell is also
 // named by its index i * 3 + j.
@@ -30,3 +41,5 @@ void Near(std::int16_t n, std::int16_t crow, std::int16_t ccol, std::int16_t Fis
 // Refuses a board that is no game position with Error(4); otherwise gives
 // the cell of the tile that moves first.
 void CheckBoard(std::int16_t& i0, std::int16_t& j0);
+
+}  // namespace tiles

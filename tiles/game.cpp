@@ -15,6 +15,8 @@
 #include "intmatrix.h"
 #include "stdstream.h"
 
+namespace tiles {
+
 std::int16_t Way[SIZE][2];
 std::int16_t Len = 0;
 dos::FILE* f = nullptr;
@@ -111,3 +113,5 @@ void EndOfGame() {
   dos::printf("\n See the TILES.TXT");
   Error(0);
 }
+
+}  // namespace tiles

@@ -1,11 +1,22 @@
-// The depth-first search for the goal board, with the log of the moves on
-// the current path, and its report in "tiles.txt".
+// tiles: the depth-first search for the goal board, with the log of the
+// moves on the current path, and its report in "tiles.txt".
+//
+// The search's names, in namespace tiles (the board's in board.h):
+//   Game        one move of tile Fish out of cell Field, and all after it
+//   Way         the move log: the tile moved and the cell it left
+//   Len         the entries of Way in use, the moves on the current path
+//   SIZE        the entries of Way; the last one is never filled
+//   f           the input file, then the result file
+//   Ways        the neighbours of the empty cell left to try at one level
+//   EndOfGame   the report of a solved board, and the end of the program
 #pragma once
 
 #include <cstdint>
 
 #include "settings.h"
 #include "textfile.h"
+
+namespace tiles {
 
 constexpr int SIZE = 10000;  // move-log entries
 
@@ -29,3 +40,5 @@ void Game(std::int16_t Fish, std::int16_t Field);
 // Writes the goal board and the moved tiles to "tiles.txt" and ends with
 // status 0; a result file that cannot be written completely gives status 2.
 [[noreturn]] void EndOfGame();
+
+}  // namespace tiles

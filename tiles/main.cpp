@@ -9,6 +9,7 @@
 #include "usage.h"
 
 int main(int argc, char* argv[]) {
+  using namespace tiles;
   UseSettings(TilesSettings);
   if (Answered(argc, argv)) return 0;
   if (argc != 2) Error(1);

@@ -1,5 +1,7 @@
 #include "game.h"
 
+namespace tiles {
+
 namespace {
 
 const char* const Msg[] = {
@@ -37,3 +39,5 @@ const Settings TilesSettings = {
     .MsgCount = sizeof Msg / sizeof Msg[0],
     .Why = Why,
     .ErrorIn = ErrorForm::kStandardOutput};
+
+}  // namespace tiles

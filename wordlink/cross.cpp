@@ -10,6 +10,8 @@
 #include "conio.h"
 #include "wordlink.h"
 
+namespace wordlink {
+
 std::uint32_t Factorial(int n) {
   if (n < 2) return 1;
   return static_cast<std::uint32_t>(n) * Factorial(n - 1);
@@ -186,3 +188,5 @@ void Cross() {
     }
   } while (j);
 }
+
+}  // namespace wordlink

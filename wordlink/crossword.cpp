@@ -8,6 +8,8 @@
 
 #include "wordlink.h"
 
+namespace wordlink {
+
 char s[kListRows][kWordSize];
 std::int16_t Len;
 std::int16_t N[kListRows];
@@ -58,3 +60,5 @@ std::int16_t StrLen(const std::int16_t* num) {
   }
   return l;
 }
+
+}  // namespace wordlink

@@ -12,6 +12,7 @@
 #include "usage.h"
 #include "wordlink.h"
 
+namespace wordlink {
 namespace {
 
 void ReadWords(const char* Name) {
@@ -38,8 +39,10 @@ void WriteResult() {
 }
 
 }  // namespace
+}  // namespace wordlink
 
 int main(int argc, char** argv) {
+  using namespace wordlink;
   UseSettings(WordlinkSettings);
   if (Answered(argc, argv)) return 0;
   ReadWords(FileName(argc, argv));

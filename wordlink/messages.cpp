@@ -1,6 +1,8 @@
 #include "cp866.h"
 #include "wordlink.h"
 
+namespace wordlink {
+
 namespace {
 
 const char* const Msg[] = {
@@ -36,3 +38,5 @@ const Settings WordlinkSettings = {
     .Why = Why,
     .ErrorIn = ErrorForm::kWindow,
     .ResetColours = false};
+
+}  // namespace wordlink

@@ -1,12 +1,27 @@
-// The linear crossword: a list of words, the join that lays each word over
-// the end of the line built before it, and the search over orders of the
-// words by a fixed scheme of swaps.
+// wordlink2: the linear crossword. A list of words, the join that lays each
+// word over the end of the line built before it, and the search over
+// orders of the words by a fixed scheme of swaps.
+//
+// The program's names, in namespace wordlink:
+//   s           the word list, word k + 1 in row k
+//   Len         the number of words read
+//   N           the current order, as 1-based word numbers
+//   A           the usage counter of each position of the order
+//   Cr          the shortest line's order so far, CrossLen its length
+//   Buf         the joined line StrLen built last
+//   CrossPos    where a word may be laid over the end of a line
+//   StrLen      the join of one order into Buf
+//   Cross       the search over orders
+//   nf1         (Len - 1)!, the count every position's counter must pass
+//   imin, jmin  the two least used positions, swapped next
 #pragma once
 
 #include <cstdint>
 
 #include "settings.h"
 #include "textline.h"
+
+namespace wordlink {
 
 // The message table and the colour choice, handed over first thing in main.
 extern const Settings WordlinkSettings;
@@ -40,3 +55,5 @@ std::uint32_t Factorial(int n);
 // order in Cr and its length in CrossLen; the scheme swaps the two least
 // used positions until every counter has passed (Len - 1)!.
 void Cross();
+
+}  // namespace wordlink

@@ -11,6 +11,7 @@
 #include "zerozone.h"
 
 int main(int argc, char* argv[]) {
+  using namespace zerozone;
   UseSettings(ZerozoneSettings);
   if (Answered(argc, argv)) return 0;
   dos::printf("%s", "\n Подсчет числа областей, состоящих из нулей"_866);

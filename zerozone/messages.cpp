@@ -1,5 +1,7 @@
 #include "zerozone.h"
 
+namespace zerozone {
+
 namespace {
 
 const char* const Msg[] = {
@@ -35,3 +37,5 @@ const Settings ZerozoneSettings = {
     .MsgCount = sizeof Msg / sizeof Msg[0],
     .Why = Why,
     .ErrorIn = ErrorForm::kStandardOutput};
+
+}  // namespace zerozone

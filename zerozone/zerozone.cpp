@@ -1,5 +1,7 @@
 #include "zerozone.h"
 
+namespace zerozone {
+
 std::int16_t a[MAX_SIZE][MAX_SIZE];
 std::int16_t b[MAX_SIZE][MAX_SIZE];
 
@@ -86,3 +88,5 @@ std::int16_t Area(std::int16_t Rows, std::int16_t Cols) {
     }
   return Count;
 }
+
+}  // namespace zerozone

@@ -1,11 +1,22 @@
-// Regions of zeros in an integer matrix: cells of value 0 that touch in any
-// of the eight directions belong to one region.
+// zerozone: regions of zeros in an integer matrix. Cells of value 0 that
+// touch in any of the eight directions belong to one region.
+//
+// The program's names, in namespace zerozone:
+//   a           the input matrix; only zero and non-zero matter
+//   b           the label of each zero cell of a, 0 where there is none
+//   MAX_SIZE    the side of a and b, and the largest matrix read
+//   Rows, Cols  the size of the matrix as its file gives it
+//   i, j        a cell's row and column
+//   IsArea      the label a cell takes over from its neighbours
+//   Area        the labelling pass; it returns the count of regions
 #pragma once
 
 #include <cstdint>
 
 #include "intmatrix.h"
 #include "settings.h"
+
+namespace zerozone {
 
 constexpr std::int16_t MAX_SIZE = 100;
 
@@ -29,3 +40,5 @@ std::int16_t IsArea(std::int16_t i, std::int16_t j, std::int16_t Rows, std::int1
 // Labels every zero cell of the Rows x Cols block of a in one pass, row by
 // row, and returns the number of regions of zeros.
 std::int16_t Area(std::int16_t Rows, std::int16_t Cols);
+
+}  // namespace zerozone

@@ -5,6 +5,8 @@
 #include "temp_dir.h"
 #include "transcript.h"
 
+using namespace samesum;
+
 namespace {
 
 TEST(Samesum, DigitSum) {

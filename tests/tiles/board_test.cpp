@@ -4,6 +4,8 @@
 
 #include "board.h"
 
+using namespace tiles;
+
 namespace {
 
 void SetBoard(std::initializer_list<std::int16_t> cells) {

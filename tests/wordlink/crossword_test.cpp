@@ -14,6 +14,8 @@
 #include "transcript.h"
 #include "wordlink.h"
 
+using namespace wordlink;
+
 namespace {
 
 // Loads the words into s in the given order and joins them as N = 1..n.

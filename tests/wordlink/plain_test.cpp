@@ -23,6 +23,8 @@
 #include "transcript.h"
 #include "wordlink.h"
 
+using namespace wordlink;
+
 namespace {
 
 // Words from few letters overlap often and in every way.

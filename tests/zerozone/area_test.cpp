@@ -9,6 +9,8 @@
 #include "reference/zero_regions.h"
 #include "zerozone.h"
 
+using namespace zerozone;
+
 namespace {
 
 using Rows = std::vector<std::vector<int>>;
