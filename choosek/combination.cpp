@@ -1,3 +1,9 @@
+// The count. The calls still to be made wait on a stack of their own, the
+// trace goes out a buffer at a time, and a small subtree met again is
+// written from the text formed the first time. The plain twin is
+// reference::PlainC (tests/reference/count_trace.h), the recursion of the
+// rule printing each line: Choosek.EveryTraceAgainstThePlainRecursion
+// (tests/choosek/choosek_test.cpp) holds the whole transcript to it.
 #include "combination.h"
 
 #include <cstddef>
@@ -18,16 +24,17 @@ struct Call {
   std::int16_t k, m;
 };
 
-// The recursion nests up to m - 1 calls, which no 4096-byte stack (nor a
-// comfortable modern one, at m = 32767) should have to hold, so the calls
-// still to be made wait here instead. Each expanded call leaves at most one
+// The recursion nests up to m - 1 calls, more than a thread's stack should
+// have to hold at m = 32767, so the calls still to be made wait here
+// instead. Each expanded call leaves at most one
 // call waiting per element taken away, so m entries always suffice.
 constexpr int MAX_PENDING = INT16_MAX + 1;
 Call Pending[MAX_PENDING];
 
-// A count can print tens of millions of trace lines, so each is formatted
-// here as printf("\n %d %d", k, m) would, and they reach standard output a
-// buffer at a time (the buffer goes out before C returns).
+// A count prints a trace line for every call of the rule, so each is
+// formatted here as printf("\n %d %d", k, m) would, and they reach
+// standard output a buffer at a time (the buffer goes out before C
+// returns).
 char Trace[1 << 14];
 std::size_t TraceLen = 0;
 

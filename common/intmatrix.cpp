@@ -33,8 +33,10 @@ void ReadMatrix(dos::FILE* f, std::int16_t* a, std::int16_t Stride, std::int16_t
 }
 
 // Each item as fprintf(f, "%d ", v) writes it, and a line feed after each
-// row; the text is formed here and handed over a block at a time, since
-// the general formatter would cost a matrix's file more than its search.
+// row; the text is formed here with decimal::Put and handed over a block
+// at a time, without the general formatter for every item.
+// IntMatrix.WritesALargeMatrixAsFprintfWould
+// (tests/common/intmatrix_test.cpp) holds it to fprintf's text.
 void PrintMatrix(dos::FILE* f, const std::int16_t* a, std::int16_t Stride, std::int16_t Rows,
                  std::int16_t Cols) {
   char text[512];

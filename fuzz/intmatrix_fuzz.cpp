@@ -4,7 +4,7 @@
 // A plain model of the file predicts the sizes, the items and the status
 // Error ends with; nothing outside the block read may change. A matrix
 // read in zerozone's form is then labelled, and the count of regions must
-// match a flood fill.
+// match the flood fill of tests/reference.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "fuzz_support.h"
 #include "intmatrix.h"
+#include "reference/zero_regions.h"
 #include "textfile.h"
 #include "zerozone.h"
 
@@ -115,39 +116,15 @@ void CheckCells(const std::int16_t* m, int stride, int cells, const Expected& e)
   }
 }
 
-void Flood(std::vector<std::uint8_t>& seen, int rows, int cols, int i0, int j0) {
-  std::vector<int> stack{i0 * cols + j0};
-  seen[static_cast<std::size_t>(i0 * cols + j0)] = 1;
-  while (!stack.empty()) {
-    int c = stack.back();
-    stack.pop_back();
-    for (int di = -1; di <= 1; di++)
-      for (int dj = -1; dj <= 1; dj++) {
-        int i = c / cols + di, j = c % cols + dj;
-        if (i < 0 || i >= rows || j < 0 || j >= cols) continue;
-        std::size_t n = static_cast<std::size_t>(i * cols + j);
-        if (a[i][j] != 0 || seen[n]) continue;
-        seen[n] = 1;
-        stack.push_back(static_cast<int>(n));
-      }
-  }
-}
-
 // Every zero cell labelled, nothing else, nothing outside the block, and
 // as many regions as a flood fill finds.
 void CheckArea(int rows, int cols) {
   for (int i = 0; i < MAX_SIZE; i++)
     for (int j = 0; j < MAX_SIZE; j++) b[i][j] = Untouched(i * MAX_SIZE + j);
   std::int16_t count = Area(static_cast<std::int16_t>(rows), static_cast<std::int16_t>(cols));
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(rows * cols));
-  int regions = 0;
-  for (int i = 0; i < rows; i++)
-    for (int j = 0; j < cols; j++)
-      if (a[i][j] == 0 && !seen[static_cast<std::size_t>(i * cols + j)]) {
-        regions++;
-        Flood(seen, rows, cols, i, j);
-      }
-  FUZZ_CHECK(count == regions);
+  std::vector<std::vector<int>> m(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; i++) m[static_cast<std::size_t>(i)].assign(&a[i][0], &a[i][0] + cols);
+  FUZZ_CHECK(count == reference::ZeroRegions(m));
   for (int i = 0; i < MAX_SIZE; i++)
     for (int j = 0; j < MAX_SIZE; j++) {
       if (i >= rows || j >= cols) FUZZ_CHECK(b[i][j] == Untouched(i * MAX_SIZE + j));

@@ -6,7 +6,7 @@
 //   the string's size (one more for inschar), so any write past them is
 //   one AddressSanitizer sees;
 //   both measures are never negative, are 0 exactly for equal strings,
-//   change neither string and agree with the models of tests/oracles,
+//   change neither string and agree with the models of tests/reference,
 //   which count them another way;
 //   the position measure is the count of differing positions plus the
 //   length difference, and a CHN to the target's character at a
@@ -19,8 +19,8 @@
 
 #include "edits.h"
 #include "fuzz_support.h"
+#include "reference/edit_measures.h"
 #include "textfix.h"
-#include "textfix_oracle.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::int16_t Measure(const std::string& s1, const std::string& s2) {
   FUZZ_CHECK(a.get() == s1 && b.get() == s2);
   FUZZ_CHECK(c >= 0);
   FUZZ_CHECK((c == 0) == (s1 == s2));
-  FUZZ_CHECK(c == (kPositionMeasure ? oracle::PositionMeasure(s1, s2) : oracle::ShiftMeasure(s1, s2)));
+  FUZZ_CHECK(c == (kPositionMeasure ? reference::PositionMeasure(s1, s2) : reference::ShiftMeasure(s1, s2)));
   return c;
 }
 

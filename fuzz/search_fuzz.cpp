@@ -7,7 +7,7 @@
 //   left, every position within the string it names.
 //   textfix always reaches the target, with no more edits than the
 //   position measure at the start; textfix2 ends within its pass limit.
-//   The script is the one the model of the search (tests/oracles) writes,
+//   The script is the one the model of the search (tests/reference) writes,
 //   edit for edit, and after each edit the program's measure of the
 //   working source is the model's.
 //   The working source lives in a buffer of exactly STRSIZE bytes and the
@@ -23,8 +23,8 @@
 #include "edits.h"
 #include "fuzz_support.h"
 #include "processor.h"
+#include "reference/edit_search.h"
 #include "textfix.h"
-#include "textfix_oracle.h"
 #include "textline.h"
 
 namespace {
@@ -34,17 +34,17 @@ using textfix::STRSIZE;
 
 #ifdef SHIFT_MEASURE
 const textfix::Variant& kProgram = textfix::kTextfix2;
-const oracle::Variant kVariant{true, "DEL %d   ", MAXLEN};
+const reference::Variant kVariant{true, "DEL %d   ", MAXLEN};
 #else
 const textfix::Variant& kProgram = textfix::kTextfix;
-const oracle::Variant kVariant{false, "DEL %d", MAXLEN};
+const reference::Variant kVariant{false, "DEL %d", MAXLEN};
 #endif
 const bool kPassLimit = kVariant.shift;
 
-// textfix2's search costs about the fourth power of the line length (every
-// pass measures every trial, each measure pairs every character), some
-// seconds a run at full length under the sanitizers; its lines are cut to
-// 40 characters here. The measure itself is fuzzed at every length.
+// textfix2's search grows with about the fourth power of the line length
+// (every pass measures every trial, each measure pairs every character),
+// too slow at full length for a fuzz run under the sanitizers; its lines
+// are cut to 40 characters here. The measure itself is fuzzed at every length.
 constexpr std::size_t kShiftSearchLine = 40;
 
 // A line as ReadStr returns it from the text-mode file, at most max long.
@@ -132,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines = Lines(fuzz::ReadFile(kProgram.ResultName));
   FUZZ_CHECK(lines.size() >= 2);
   FUZZ_CHECK(lines.front() == source && lines.back() == target);
-  const oracle::Search model = oracle::RunSearch(source, target, kVariant);
+  const reference::Search model = reference::RunSearch(source, target, kVariant);
   FUZZ_CHECK(lines.size() == model.steps.size() + 2);
   std::string s = source;
   for (std::size_t k = 1; k + 1 < lines.size(); k++) {
-    const oracle::Step& step = model.steps[k - 1];
+    const reference::Step& step = model.steps[k - 1];
     FUZZ_CHECK(lines[k] == step.command);
     Replay(lines[k], s);
     FUZZ_CHECK(s == step.after);

@@ -1,9 +1,9 @@
-// The search of tiles against a model of it (tests/oracles), on boards the
+// The search of tiles against a model of it (tests/reference), on boards the
 // input picks: the goal shuffled by a walk of the empty cell (byte 0 even;
 // one byte a step) or any arrangement of 0 to 8 (byte 0 odd; eight bytes
 // shuffle it). Only boards whose pruned search makes at most kBudget moves
-// in the model are run, so a run takes about a millisecond: most boards a
-// short walk from the goal, and those whose search ends at once. One input
+// in the model are run, so that a run stays short: most boards a short
+// walk from the goal, and those whose search ends at once. One input
 // in sixteen (byte 0 is 15 modulo 16) allows kWholeTree moves, which takes
 // in the arrangements whose whole pruned tree is small enough to search.
 //   A solved board ends with status 0 from the goal, with the log holding
@@ -23,7 +23,7 @@
 #include "fuzz_support.h"
 #include "game.h"
 #include "output.h"
-#include "tiles_oracle.h"
+#include "reference/tiles_search.h"
 
 using namespace tiles;
 
@@ -33,8 +33,8 @@ constexpr int kMaxMoves = 72;  // 8 tiles, each leaving each of 9 cells once at 
 constexpr long kBudget = 2000;
 constexpr long kWholeTree = 20000;
 
-oracle::Board Pick(const std::uint8_t* data, std::size_t size) {
-  oracle::Board b = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+reference::Board Pick(const std::uint8_t* data, std::size_t size) {
+  reference::Board b = {1, 2, 3, 4, 5, 6, 7, 8, 0};
   if (data[0] % 2 == 0) {
     int e = 8;
     for (std::size_t k = 1; k < size && k <= 64; k++) {
@@ -54,10 +54,10 @@ oracle::Board Pick(const std::uint8_t* data, std::size_t size) {
   return b;
 }
 
-std::string Report(const oracle::TilesSearch& m) {
+std::string Report(const reference::TilesSearch& m) {
   std::string r = "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n";
   char line[16];
-  for (const oracle::Move& mv : m.path) {
+  for (const reference::Move& mv : m.path) {
     std::snprintf(line, sizeof line, "\r\n %d", mv.tile);
     r += line;
   }
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // transcript, at several times the cost of the search.
   output::Quiet();
   if (size < 1) return 0;
-  const oracle::Board board = Pick(data, size);
-  const oracle::TilesSearch model = oracle::RunTiles(board, data[0] % 16 == 15 ? kWholeTree : kBudget);
+  const reference::Board board = Pick(data, size);
+  const reference::TilesSearch model = reference::RunTiles(board, data[0] % 16 == 15 ? kWholeTree : kBudget);
   if (model.cut) return 0;
 
   for (int k = 0; k < 9; k++) a[k / 3][k % 3] = static_cast<std::int16_t>(board[static_cast<std::size_t>(k)]);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Len = 0;
   std::int16_t i0 = -1, j0 = -1;
   CheckBoard(i0, j0);
-  FUZZ_CHECK(i0 * 3 + j0 == oracle::FirstCell(board));
+  FUZZ_CHECK(i0 * 3 + j0 == reference::FirstCell(board));
   std::remove("tiles.txt");
   int status = -1;
   try {
@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(status == (model.solved ? 0 : -1));
   FUZZ_CHECK(Len == static_cast<int>(model.path.size()));
   for (int k = 0; k < kMaxMoves; k++) {
-    oracle::Move left = k < static_cast<int>(model.log.size()) ? model.log[static_cast<std::size_t>(k)]
-                                                               : oracle::Move{0, 0};
+    reference::Move left = k < static_cast<int>(model.log.size()) ? model.log[static_cast<std::size_t>(k)]
+                                                               : reference::Move{0, 0};
     FUZZ_CHECK(Way[k][0] == left.tile && Way[k][1] == left.cell);
   }
   for (int k = kMaxMoves; k < SIZE; k++) FUZZ_CHECK(Way[k][0] == 0 && Way[k][1] == 0);

@@ -6,7 +6,7 @@
 // so far is a prefix of the next and ends with the word just laid on,
 // and never write beyond Buf (AddressSanitizer sees it). With up to 8
 // words, or so many that (Len - 1)! is 0 modulo 2^32, the order search
-// Cross runs too, against the model of tests/oracles: the order it ends
+// Cross runs too, against the model of tests/reference: the order it ends
 // with, every position's counter (how often it was swapped, and so the
 // pass count), the line of its last pass and the first shortest order it
 // keeps must be the model's.
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "reference/crossword.h"
 #include "wordlink.h"
-#include "wordlink_oracle.h"
 
 using namespace wordlink;
 
@@ -26,7 +26,7 @@ namespace {
 void CheckCrossPos(const char* s1, const char* s2) {
   std::int16_t p = CrossPos(s1, s2);
   FUZZ_CHECK(p >= 0 && static_cast<std::size_t>(p) <= std::strlen(s1));
-  FUZZ_CHECK(static_cast<std::size_t>(p) == oracle::CrossPos(s1, s2));
+  FUZZ_CHECK(static_cast<std::size_t>(p) == reference::CrossPos(s1, s2));
 }
 
 // Words as main reads them: one a line, a line longer than a row goes on
@@ -55,15 +55,15 @@ void CheckCross() {
   }
   CrossLen = 32767;
   Cross();
-  const oracle::CrossRun run = oracle::RunCross(Len);
-  const std::vector<int> best = oracle::Best(words, run);
+  const reference::CrossRun run = reference::RunCross(Len);
+  const std::vector<int> best = reference::Best(words, run);
   for (std::int16_t k = 0; k < Len; k++) {
     FUZZ_CHECK(N[k] == run.last[k]);
     FUZZ_CHECK(A[k] == run.counters[k]);
     FUZZ_CHECK(Cr[k] == best[k]);
   }
-  FUZZ_CHECK(std::string(Buf) == oracle::Join(words, run.orders.back()));
-  FUZZ_CHECK(static_cast<std::size_t>(CrossLen) == oracle::Join(words, best).size());
+  FUZZ_CHECK(std::string(Buf) == reference::Join(words, run.orders.back()));
+  FUZZ_CHECK(static_cast<std::size_t>(CrossLen) == reference::Join(words, best).size());
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t total = line.size();
   for (std::int16_t k = 1; k < Len; k++) {
     std::string w = s[k];
-    std::size_t p = oracle::CrossPos(line, w);
+    std::size_t p = reference::CrossPos(line, w);
     std::string next = line.substr(0, p) + w;
     FUZZ_CHECK(next.compare(0, line.size(), line) == 0);
     FUZZ_CHECK(next.size() >= w.size() && next.compare(next.size() - w.size(), w.size(), w) == 0);
@@ -95,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // CrossPos against the whole joined line, as the next word would meet it.
   for (std::int16_t k = 0; k < Len; k++) CheckCrossPos(Buf, s[k]);
 
-  if (Len <= 8 || oracle::Passes(Len) == 1) CheckCross();
+  if (Len <= 8 || reference::Passes(Len) == 1) CheckCross();
   return 0;
 }

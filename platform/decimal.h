@@ -4,6 +4,8 @@
 // given back unread, sign included. Digits forms the digits, for the
 // general formatter and for Put, which writes a number where that
 // formatter would cost more than the text it forms.
+// Decimal.PutAgreesWithLibc (tests/platform/format_test.cpp) holds Put to
+// snprintf's "%d".
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,7 @@
+// Fast formats the conversions the programs print most; its plain twin is
+// vsnprintf, which formats everything else: Format.AgreesWithLibc
+// (tests/platform/format_test.cpp) and fuzz/format_fuzz.cpp hold the two
+// to the same text and length.
 #include "format.h"
 
 #include <cstdio>

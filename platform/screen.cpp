@@ -1,3 +1,9 @@
+// The screen model. Rows are reached through pointers, so a scroll moves
+// pointers, not cells, and PutBatch starts from the last text that can
+// still show. The plain twin is reference::PlainScreen
+// (tests/reference/plain_screen.h), one array of cells:
+// PlainScreen.* in tests/platform/screen_test.cpp and fuzz/screen_fuzz.cpp
+// hold the model to it, PutBatch.* there holds PutBatch to Put.
 #include "screen.h"
 
 #include <algorithm>
@@ -66,43 +72,6 @@ void PutCell(Screen& s, unsigned char c) {
   }
 }
 
-// How many of the first lim bytes come before a "\r" or "\n". Eight bytes
-// at a time while none of them is one: the word v holds a zero byte
-// exactly when (v - 0x01..01) & ~v has a byte's top bit set.
-std::size_t RunLength(const char* text, std::size_t lim) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-  std::size_t k = 0;
-  for (; k + 8 <= lim; k += 8) {
-    std::uint64_t v;
-    std::memcpy(&v, text + k, sizeof v);
-    std::uint64_t lf = v ^ (kOnes * '\n'), cr = v ^ (kOnes * '\r');
-    if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kTops) break;
-  }
-  while (k < lim && text[k] != '\n' && text[k] != '\r') ++k;
-  return k;
-}
-
-// Bytes to cells in the pen's colours, eight at a time (a loop of fixed
-// length, which the compiler turns into vector code), then the rest. The
-// eight bytes are copied out first: the cells could otherwise overlap the
-// text as far as the compiler knows, and it would go byte by byte.
-void WriteCells(Cell* out, const char* text, std::size_t len, std::uint32_t pen) {
-  constexpr std::uint32_t kChar = std::bit_cast<std::uint32_t>(Cell{1, 0, 0, 0});  // ch's place
-  std::size_t k = 0;
-  for (; k + 8 <= len; k += 8) {
-    unsigned char bytes[8];
-    std::memcpy(bytes, text + k, sizeof bytes);
-    for (int j = 0; j < 8; ++j) {
-      std::uint32_t cell = pen | bytes[j] * kChar;
-      std::memcpy(out + k + j, &cell, sizeof cell);
-    }
-  }
-  for (; k < len; ++k) {
-    std::uint32_t cell = pen | static_cast<unsigned char>(text[k]) * kChar;
-    std::memcpy(out + k, &cell, sizeof cell);
-  }
-}
-
 }  // namespace
 
 void Reset(Screen& s) {
@@ -151,28 +120,14 @@ void Put(Screen& s, const char* text, std::size_t n) {
   // outside the active window; output into the window starts inside it.
   s.x = std::clamp(s.x, s.left, s.right);
   s.y = std::clamp(s.y, s.top, s.bottom);
-  const std::uint32_t pen = std::bit_cast<std::uint32_t>(Cell{0, s.fg, s.bg, 0});
-  std::size_t i = 0;
-  while (i < n) {
+  for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n') {
       LineFeed(s);
-      ++i;
     } else if (c == '\r') {
       s.x = s.left;
-      ++i;
     } else {
-      // A run of cells up to the next "\r" or "\n", at most to the
-      // window's last column; after that column the next row, as PutCell.
-      std::size_t room = static_cast<std::size_t>(s.right) - static_cast<std::size_t>(s.x) + 1;
-      std::size_t len = RunLength(text + i, std::min(n - i, room));
-      WriteCells(&s.row[s.y - 1][s.x - 1], text + i, len, pen);
-      i += len;
-      s.x += static_cast<int>(len);
-      if (s.x > s.right) {
-        s.x = s.left;
-        LineFeed(s);
-      }
+      PutCell(s, c);
     }
   }
   ++s.version;

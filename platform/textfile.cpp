@@ -1,3 +1,9 @@
+// fscanint reads a number straight from the buffer where it can
+// (ScanBuffered); its plain twin, ScanCharacters, reads through the text
+// translation a character at a time and takes every other case:
+// TextFile.ScanIntAgreesWithThePlainReadingOfItsText
+// (tests/platform/textfile_test.cpp) holds fscanint to decimal::Scan over
+// the text the reader delivers.
 #include "textfile.h"
 
 #include <algorithm>

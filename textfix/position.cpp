@@ -1,6 +1,10 @@
 // textfix's measure: the positions both strings have at which they
 // differ, plus the difference of the lengths. A CHN to the target's
 // character lowers it by exactly 1, so every edit pass makes progress.
+//
+// TrialMeasures' plain twin is strcomp on every trial copy, which is what
+// reference::PositionMeasure (tests/reference/edit_measures.h) counts:
+// TrialMeasures.* (tests/textfix/trials_test.cpp) holds the two together.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

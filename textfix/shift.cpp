@@ -14,6 +14,12 @@
 // cursors and flags are stamped with the measure that set them instead of
 // being cleared every time; the chains depend on s2 alone, which stays the
 // same through all the trials of a pass.
+//
+// The plain twin is reference::PlainShiftMeasure (tests/reference/
+// edit_measures.h), one scan of s2 for each character of s1, measured on
+// every trial copy: TrialMeasures.* (tests/textfix/trials_test.cpp) holds
+// strcomp and TrialMeasures to it, Measure.* (measure_test.cpp) and
+// fuzz/measure_fuzz.cpp hold strcomp to the model reference::ShiftMeasure.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

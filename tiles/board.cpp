@@ -16,9 +16,11 @@ void PrintIntMatrix(dos::FILE* f, std::int16_t Rows, std::int16_t Cols) {
   PrintMatrix(f, &a[0][0], 3, Rows, Cols);
 }
 
-// The search shows millions of boards, so the board's text is formed here
-// and goes to the console in one piece, the same bytes as a "\r\n" and a
-// "%d " for each cell.
+// The search shows a board at every move it makes and takes back, so the
+// board's text is formed here and goes to the console in one piece, the
+// same bytes as a "\r\n" and a "%d " for each cell. Tiles.AgainstThePlainSearch
+// (tests/tiles/e2e_test.cpp) holds it to reference::PlainTiles, which
+// shows a board that way.
 void WriteArray() {
   clrscr();
   // Every cell holds one digit on a game board: only those change.

@@ -1,3 +1,12 @@
+// The search. A move's repeat test is a look-up in the table of logged
+// moves (Logged), the empty cell is kept from move to move (Empty), and
+// board.cpp forms each board's display in one piece. The plain twin is
+// reference::PlainTiles (tests/reference/tiles_display.h), which scans
+// the whole log, looks for the empty cell on every move and shows a board
+// a cell at a time:
+// Tiles.AgainstThePlainSearch (tests/tiles/e2e_test.cpp) holds the
+// transcript and report to it; tests/tiles/search_oracle_test.cpp and
+// fuzz/tiles_search_fuzz.cpp hold the moves and the log to the model.
 #include "game.h"
 
 #include <cerrno>
@@ -36,10 +45,7 @@ bool InLog(std::int16_t Fish, std::int16_t Field) {
 // The empty cell, kept from move to move rather than searched for: a move
 // leaves it in the cell the tile left, taking the move back puts it where
 // it was. It is looked for only when the cell kept no longer holds it (a
-// search on a board of its own). The plain twin, which looks for it on
-// every move and finds the tile taken back by a scan of the board, is Game
-// in tests/tiles/tiles_plain.cpp; Tiles.AgainstThePlainSearch
-// (tests/tiles/e2e_test.cpp) holds the two to the same displays.
+// search on a board of its own).
 std::int16_t Empty = 0;
 
 void FindEmpty(std::int16_t& row, std::int16_t& col) {

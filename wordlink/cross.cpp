@@ -1,3 +1,10 @@
+// The order search. Its first turn of orders is made pass by pass and
+// kept, and the turns after it are shown from what was kept (see Turn).
+// The plain twin is reference::PlainCross (tests/reference/crossword.h),
+// every pass joined and scanned: CrossState.* and PlainSearch.* in
+// tests/wordlink/plain_test.cpp hold the two to the same console output
+// and the same N, A, Cr, CrossLen and Buf; tests/wordlink/crossword_test.cpp
+// and fuzz/wordlink_fuzz.cpp hold the search to the model.
 #include <cstring>
 
 #include "conio.h"
@@ -22,11 +29,6 @@ namespace {
 // after it then need neither a scan nor a join: the block goes out again
 // as often as whole turns fit, and the pass on which the search ends
 // follows from the least counters kept.
-//
-// Its plain twin is PlainCross (tests/wordlink/crossword_plain.cpp), every
-// pass joined and scanned; CrossState.* and PlainSearch.* in
-// tests/wordlink/plain_test.cpp hold the two to the same console output
-// and the same N, A, Cr, CrossLen and Buf.
 constexpr int kTurnPasses = 9000;  // the longest turn, of 33 words, has 8976
 constexpr std::size_t kShownBytes = 1 << 20;
 

@@ -1,3 +1,8 @@
+// The join. Overlap searches only the tail of s1 that can overlap s2, and
+// StrLen carries the line's length along; the plain twins are PlainCrossPos
+// and PlainJoin (tests/reference/crossword.h), strlen, strrchr and strcpy
+// over the whole line: PlainJoin.* (tests/wordlink/plain_test.cpp) holds
+// the two together, fuzz/wordlink_fuzz.cpp holds them to the model.
 #include <cstddef>
 #include <cstring>
 

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "combination_plain.h"
 #include "cp866.h"
 #include "pty_terminal.h"
+#include "reference/count_trace.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(Choosek, EveryTraceAgainstThePlainRecursion) {
   for (int m = 2; m <= 22; m++) {
     for (int k = 1; k <= m; k++) {
       std::string trace;
-      std::uint64_t count = PlainC(static_cast<std::int16_t>(k), static_cast<std::int16_t>(m), trace);
+      std::uint64_t count = reference::PlainC(static_cast<std::int16_t>(k), static_cast<std::int16_t>(m), trace);
       RunResult r = RunProgram("choosek", {.input = std::to_string(m) + "\n" + std::to_string(k) + "\n"});
       ASSERT_EQ(r.status, 0) << "m " << m << " k " << k;
       ASSERT_TRUE(r.out == kTitle + kAskM + kAskK + trace + Result(m, k, std::to_string(count)))

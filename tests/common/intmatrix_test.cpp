@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "settings.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
@@ -155,6 +157,25 @@ TEST_F(IntMatrix, WritesEachItemWithOneBlankAndEachRowAsALine) {
   std::string want = "1 -2 77 \r\n3 4 77 \r\n-32768 32767 0 \r\n";
   EXPECT_EQ(Written([](dos::FILE* f, const std::int16_t* m) { PrintMatrix(f, m, kStride, 3, 3); }),
             want);
+}
+
+// The largest matrix, whose text fills the writer's block many times, in
+// items of every width, against fprintf's "%d " for each item and a line
+// feed for each row.
+TEST_F(IntMatrix, WritesALargeMatrixAsFprintfWould) {
+  static std::int16_t big[100][100];
+  std::string want;
+  char item[16];
+  for (int i = 0; i < 100; i++) {
+    for (int j = 0; j < 100; j++) {
+      int v = (i * 7919 + j * 104729) % 65536 - 32768;
+      big[i][j] = static_cast<std::int16_t>(j % 3 == 0 ? v % 100 : j % 3 == 1 ? v % 10000 : v);
+      std::snprintf(item, sizeof item, "%d ", big[i][j]);
+      want += item;
+    }
+    want += "\r\n";
+  }
+  EXPECT_EQ(Written([](dos::FILE* f, const std::int16_t*) { PrintMatrix(f, &big[0][0], 100, 100, 100); }), want);
 }
 
 }  // namespace

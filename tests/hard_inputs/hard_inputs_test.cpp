@@ -27,16 +27,11 @@
 #include "full_file_system.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Shown(const std::string& message) { return "\n " + message + "!\n Press a key..."; }
-std::string Closing(int code, const std::string& text) {
-  return "\r\n Returned: " + std::to_string(code) + ":\r\n " + text + "!\r\n Press ENTER...";
-}
-std::string Bar(const std::string& status) { return std::string(79 - status.size(), ' ') + status + "\r"; }
 
 struct Program {
   const char* name;
@@ -707,9 +702,12 @@ TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
       // All of it went into the pipe before head left: nothing was lost.
       {"samesum", "set -o pipefail; \"$0\" | head -c 50", 0,
        "\n 18\t(36 54 72 90 108 126 144 162 )\n 45\t(90 135 18", ""},
-      {"choosek", "printf '4\\n2\\n' | \"$0\" >/dev/full", 2, "",
+      // The answers come from a file: choosek fails at its first prompt, before
+      // it reads, and a writer into a pipe would then meet a reader gone.
+      {"choosek", "printf '4\\n2\\n' >in.txt; \"$0\" <in.txt >/dev/full", 2, "",
        "choosek: standard output: No space left on device\n"},
-      {"choosek", "printf '4\\n2\\n' | \"$0\" >&-", 2, "", "choosek: standard output: Bad file descriptor\n"},
+      {"choosek", "printf '4\\n2\\n' >in.txt; \"$0\" <in.txt >&-", 2, "",
+       "choosek: standard output: Bad file descriptor\n"},
       // Past the file size limit: the write fails (EFBIG), no signal ends the run.
       {"samesum", "ulimit -f 0; \"$0\" >big.out", 2, "", "samesum: standard output: File too large\n"},
       {"choosek", "ulimit -f 1; printf '20\\n10\\n' | \"$0\" >big.out", 2, "",

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <string>
+
+#include "reference/plain_screen.h"
 
 namespace {
 
@@ -235,6 +239,50 @@ TEST(PutBatch, FromACursorThatStandardOutputLeftOutsideTheWindow) {
     for (int y = 1; y <= textscreen::kRows; ++y)
       for (int x = 1; x <= textscreen::kCols; ++x)
         ASSERT_EQ(textscreen::At(batch, x, y), textscreen::At(plain, x, y)) << x << ", " << y;
+  }
+}
+
+// Put and PutStream against the plain screen, in windows of every shape:
+// runs of text shorter and longer than eight bytes and than the window's
+// width, at every alignment, with CR and LF among them, scrolling many
+// times, with colours changed between the pieces.
+TEST(PlainScreen, PutAndPutStreamEndAsThePlainScreen) {
+  struct Window {
+    int left, top, right, bottom;
+  } windows[] = {{1, 1, 80, 25}, {3, 3, 78, 23}, {10, 5, 20, 5}, {7, 2, 7, 9}, {2, 24, 79, 25}};
+  std::mt19937 gen(80);
+  const std::string bytes = "abcdefgh\x80\xff\x01 \t\b";
+  for (const Window& w : windows) {
+    textscreen::Screen s{};
+    textscreen::Reset(s);
+    reference::PlainScreen plain;
+    textscreen::Window(s, w.left, w.top, w.right, w.bottom);
+    plain.Window(w.left, w.top, w.right, w.bottom);
+    for (int piece = 0; piece < 300; ++piece) {
+      std::string text;
+      const std::size_t n = gen() % 3 == 0 ? gen() % 200 : gen() % 12;
+      for (std::size_t k = 0; k < n; ++k) {
+        unsigned r = gen() % 16;
+        text += r == 0 ? '\n' : r == 1 ? '\r' : bytes[gen() % bytes.size()];
+      }
+      const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+      if (piece % 7 == 6) {
+        textscreen::PutStream(s, text.data(), text.size());
+        plain.PutStream(p, text.size());
+      } else {
+        textscreen::Put(s, text.data(), text.size());
+        plain.Put(p, text.size());
+      }
+      if (piece % 5 == 4) {
+        int fg = static_cast<int>(gen() % 16), bg = static_cast<int>(gen() % 8);
+        textscreen::TextColor(s, fg);
+        textscreen::TextBackground(s, bg);
+        plain.fg = static_cast<std::int8_t>(fg);
+        plain.bg = static_cast<std::int8_t>(bg);
+      }
+      ASSERT_TRUE(reference::Same(s, plain)) << "window " << w.left << "," << w.top << " " << w.right << ","
+                                             << w.bottom << ", piece " << piece;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "decimal.h"
 #include "process.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 

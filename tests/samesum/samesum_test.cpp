@@ -3,6 +3,7 @@
 #include "digitsum.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 using namespace samesum;
 

@@ -33,14 +33,3 @@ std::string TempDir::Read(const std::string& name) const {
 bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(Path(name));
 }
-
-std::string Hex(const std::string& bytes) {
-  std::string hex, text;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02x ", c);
-    hex += b;
-    text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
-  }
-  return "[" + hex + "] \"" + text + "\"";
-}

@@ -1,5 +1,4 @@
-// A temporary working directory for a test, removed afterwards, and a hex
-// view of bytes for failure messages.
+// A temporary working directory for a test, removed afterwards.
 #pragma once
 
 #include <string>
@@ -20,6 +19,3 @@ class TempDir {
  private:
   std::string path_;
 };
-
-// "61 62 0d 0a" and the printable text beside it.
-std::string Hex(const std::string& bytes);

@@ -18,6 +18,7 @@
 
 #include "pty_terminal.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The dissimilarity measure of each variant (the shift measure of
 // textfix2, textfix's position measure) over one table that gives both
-// values, and against the model of tests/oracles, which counts it another
+// values, and against the model of tests/reference, which counts it another
 // way, on every pair of short strings.
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "cp866.h"
 #include "edits.h"
+#include "reference/edit_measures.h"
 #include "textfix.h"
-#include "textfix_oracle.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ struct Measured {
   int (*Model)(const std::string& s1, const std::string& s2);
 };
 
-const Measured kMeasures[] = {{&textfix::kTextfix2, &Pair::shift, oracle::ShiftMeasure},
-                              {&textfix::kTextfix, &Pair::position, oracle::PositionMeasure}};
+const Measured kMeasures[] = {{&textfix::kTextfix2, &Pair::shift, reference::ShiftMeasure},
+                              {&textfix::kTextfix, &Pair::position, reference::PositionMeasure}};
 
 class Measure : public ::testing::TestWithParam<Measured> {
  protected:

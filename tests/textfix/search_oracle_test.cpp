@@ -1,4 +1,4 @@
-// Both edit searches against the model of tests/oracles: first the model
+// Both edit searches against the model of tests/reference: first the model
 // against the scripts worked out by hand, then the programs' search (the
 // textfix_search helper, run on a variant, a source and a target as
 // arguments) against the model on many pairs: every edit line, and
@@ -10,25 +10,26 @@
 #include <vector>
 
 #include "cp866.h"
+#include "reference/edit_search.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "textfix_oracle.h"
+#include "transcript.h"
 
 namespace {
 
 struct Searcher {
   const char* program;  // the variant textfix_search runs
   const char* result;
-  oracle::Variant variant;
+  reference::Variant variant;
 };
 
 // The pairs here never come near the working source's limit of 254.
 const Searcher kTextfix2{"textfix2", "txtfix.txt", {true, "DEL %d   ", 254}};
 const Searcher kTextfix{"textfix", "textfix.txt", {false, "DEL %d", 254}};
 
-std::vector<std::string> Commands(const oracle::Search& s) {
+std::vector<std::string> Commands(const reference::Search& s) {
   std::vector<std::string> c;
-  for (const oracle::Step& step : s.steps) c.push_back(step.command);
+  for (const reference::Step& step : s.steps) c.push_back(step.command);
   return c;
 }
 
@@ -59,7 +60,7 @@ TEST(SearchModel, TheScriptsWorkedOutByHand) {
       {&kTextfix2, kot, tok, {"CHN 0 т"_866, "CHN 2 к"_866}, tok},
   };
   for (const Known& c : cases) {
-    oracle::Search s = oracle::RunSearch(c.source, c.target, c.v->variant);
+    reference::Search s = reference::RunSearch(c.source, c.target, c.v->variant);
     EXPECT_EQ(Commands(s), c.script) << c.v->program << ": " << c.source << " -> " << c.target;
     EXPECT_EQ(s.left, c.left) << c.v->program << ": " << c.source << " -> " << c.target;
   }
@@ -67,9 +68,9 @@ TEST(SearchModel, TheScriptsWorkedOutByHand) {
 
 TEST(SearchModel, MeasuresAfterEachEdit) {
   // textfix2, phone to stone: 2, 1, then DEL 0 again to 2, 1 and 0.
-  oracle::Search s = oracle::RunSearch("phone", "stone", kTextfix2.variant);
+  reference::Search s = reference::RunSearch("phone", "stone", kTextfix2.variant);
   std::vector<int> measures;
-  for (const oracle::Step& step : s.steps) measures.push_back(step.measure);
+  for (const reference::Step& step : s.steps) measures.push_back(step.measure);
   EXPECT_EQ(measures, (std::vector<int>{1, 2, 1, 0}));
 }
 
@@ -97,9 +98,9 @@ TEST(Search, BothProgramsWriteTheModelsScript) {
   for (const Searcher* v : {&kTextfix2, &kTextfix})
     for (const auto& [source, target] : Pairs()) {
       SCOPED_TRACE(std::string(v->program) + ": '" + source + "' -> '" + target + "'");
-      oracle::Search model = oracle::RunSearch(source, target, v->variant);
+      reference::Search model = reference::RunSearch(source, target, v->variant);
       std::string want = source + "\r\n";
-      for (const oracle::Step& step : model.steps) want += step.command + "\r\n";
+      for (const reference::Step& step : model.steps) want += step.command + "\r\n";
       want += target + "\r\n";
       TempDir dir;
       RunResult r = RunProgram("textfix_search", {.args = {v->program, source, target}, .dir = dir.path()});

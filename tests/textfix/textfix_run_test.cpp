@@ -13,6 +13,7 @@
 #include "cp866.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
@@ -23,17 +24,11 @@ struct Variant {
   std::string note;        // the closing line that names the result file
 };
 
-std::string Bar(const std::string& status) { return std::string(79 - status.size(), ' ') + status + "\r"; }
-
 const Variant kTextfix2{"textfix2", "txtfix.txt",
                         Bar("String Processor. Needs DOS mode with cyrillic symbols for normal working"),
                         "\r\n Результаты в файле txtfix.txt!"_866};
 const Variant kTextfix{"textfix", "textfix.txt", Bar("String Processor. Needs DOS mode for normal working"),
                        "\r\n Результаты в файле textfix.txt!"_866};
-
-std::string Closing(int code, const std::string& text) {
-  return "\r\n Returned: " + std::to_string(code) + ":\r\n " + text + "!\r\n Press ENTER...";
-}
 
 const std::string kOK = Closing(0, "ОК"_866);
 const std::string kNotReached = Closing(4, "Target string not reached");

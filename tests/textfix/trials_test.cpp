@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "edits.h"
-#include "plain_measure.h"
+#include "reference/edit_measures.h"
 #include "textfix.h"
 
 namespace {
@@ -27,8 +27,12 @@ struct Measure {
   std::int16_t (*PlainStrcomp)(const char* s1, const char* s2);
 };
 
-const Measure kMeasures[] = {{textfix::kTextfix2, plain::ShiftStrcomp},
-                             {textfix::kTextfix, plain::PositionStrcomp}};
+std::int16_t PlainPositionStrcomp(const char* s1, const char* s2) {
+  return static_cast<std::int16_t>(reference::PositionMeasure(s1, s2));
+}
+
+const Measure kMeasures[] = {{textfix::kTextfix2, reference::PlainShiftMeasure},
+                             {textfix::kTextfix, PlainPositionStrcomp}};
 
 struct Source {
   const char* name;

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "reference/tiles_display.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "tiles_plain.h"
+#include "transcript.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST(Tiles, AgainstThePlainSearch) {
     std::string rows = "3 3\n";
     for (int c = 0; c < 9; c++) rows += std::to_string(b[c]) + (c % 3 == 2 ? "\n" : " ");
     // A board that takes millions of displays adds nothing the others lack.
-    PlainRun want = PlainTiles(b, 4u << 20);
+    reference::PlainRun want = reference::PlainTiles(b, 4u << 20);
     if (want.cut) continue;
     TempDir dir;
     dir.Write("board.txt", rows);

@@ -1,4 +1,4 @@
-// The tiles search against the model of tests/oracles: first the model
+// The tiles search against the model of tests/reference: first the model
 // against the outcomes worked out by hand, then the built program on a
 // table of boards: every board it shows (each move made and taken back),
 // its exit status and its report, all as the model has them.
@@ -9,27 +9,27 @@
 #include <utility>
 #include <vector>
 
+#include "reference/tiles_search.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "tiles_oracle.h"
 
 namespace {
 
-oracle::Board FromText(const std::string& cells) {
-  oracle::Board b{};
+reference::Board FromText(const std::string& cells) {
+  reference::Board b{};
   for (std::size_t k = 0; k < 9; k++) b[k] = cells[k] - '0';
   return b;
 }
 
-std::string ToText(const oracle::Board& b) {
+std::string ToText(const reference::Board& b) {
   std::string s;
   for (int v : b) s += static_cast<char>('0' + v);
   return s;
 }
 
-std::vector<int> Tiles(const std::vector<oracle::Move>& path) {
+std::vector<int> Tiles(const std::vector<reference::Move>& path) {
   std::vector<int> t;
-  for (const oracle::Move& m : path) t.push_back(m.tile);
+  for (const reference::Move& m : path) t.push_back(m.tile);
   return t;
 }
 
@@ -48,7 +48,7 @@ TEST(TilesModel, TheOutcomesWorkedOutByHand) {
       {"123456870", false, {}, 43533},  // the whole pruned tree
   };
   for (const auto& c : cases) {
-    oracle::TilesSearch s = oracle::RunTiles(FromText(c.board), 1L << 40);
+    reference::TilesSearch s = reference::RunTiles(FromText(c.board), 1L << 40);
     EXPECT_EQ(s.solved, c.solved) << c.board;
     EXPECT_FALSE(s.cut) << c.board;
     EXPECT_EQ(Tiles(s.path), c.tiles) << c.board;
@@ -83,13 +83,13 @@ std::vector<std::string> Shown(const std::string& out, std::string& tail) {
 // goal walked from by the empty cell, and shuffled arrangements.
 constexpr long kBudget = 50000;
 
-std::vector<oracle::Board> Boards() {
-  std::vector<oracle::Board> boards;
+std::vector<reference::Board> Boards() {
+  std::vector<reference::Board> boards;
   for (const char* b : {"123456708", "123456780", "234105678", "134026578", "123456870"})
     boards.push_back(FromText(b));
   std::mt19937 random(14);
   while (boards.size() < 40) {
-    oracle::Board b = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+    reference::Board b = {1, 2, 3, 4, 5, 6, 7, 8, 0};
     if (boards.size() % 4 == 3) {
       std::shuffle(b.begin(), b.end(), random);
     } else {
@@ -102,12 +102,12 @@ std::vector<oracle::Board> Boards() {
         e = c;
       }
     }
-    if (!oracle::RunTiles(b, kBudget).cut) boards.push_back(b);
+    if (!reference::RunTiles(b, kBudget).cut) boards.push_back(b);
   }
   return boards;
 }
 
-std::string File(const oracle::Board& b) {
+std::string File(const reference::Board& b) {
   std::string s = "3 3";
   for (int v : b) s += " " + std::to_string(v);
   return s + "\n";
@@ -115,16 +115,16 @@ std::string File(const oracle::Board& b) {
 
 TEST(TilesSearch, TheProgramSearchesAsTheModelDoes) {
   const std::string prompt = "!\n Press a key...";
-  for (const oracle::Board& board : Boards()) {
+  for (const reference::Board& board : Boards()) {
     SCOPED_TRACE(ToText(board));
-    std::vector<oracle::Board> shown;
-    oracle::TilesSearch model = oracle::RunTiles(board, kBudget, &shown);
+    std::vector<reference::Board> shown;
+    reference::TilesSearch model = reference::RunTiles(board, kBudget, &shown);
     TempDir dir;
     dir.Write("board.txt", File(board));
     RunResult r = RunProgram("tiles", {.args = {"board.txt"}, .dir = dir.path()});
     std::string tail;
     std::vector<std::string> got = Shown(r.out, tail), want;
-    for (const oracle::Board& b : shown) want.push_back(ToText(b));
+    for (const reference::Board& b : shown) want.push_back(ToText(b));
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < want.size(); k++) ASSERT_EQ(got[k], want[k]) << "board " << k << " shown";
     if (model.solved) {

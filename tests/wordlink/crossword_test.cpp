@@ -1,5 +1,5 @@
 // The join of the linear crossword, on the program's own globals, and the
-// order search of the built program against the model of tests/oracles.
+// order search of the built program against the model of tests/reference.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "cp866.h"
+#include "reference/crossword.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 #include "wordlink.h"
-#include "wordlink_oracle.h"
 
 using namespace wordlink;
 
@@ -111,19 +112,19 @@ TEST(OrderModel, PassesAndOrdersForOneToEightWords) {
     std::size_t distinct;
   } cases[] = {{1, 1, 1}, {2, 1, 1}, {3, 3, 3}, {4, 12, 4}, {5, 60, 30}, {6, 360, 6}, {7, 2520, 84}, {8, 20160, 8}};
   for (const auto& c : cases) {
-    oracle::CrossRun run = oracle::RunCross(c.n);
+    reference::CrossRun run = reference::RunCross(c.n);
     EXPECT_EQ(run.orders.size(), c.passes) << c.n << " words";
     EXPECT_EQ(std::set<std::vector<int>>(run.orders.begin(), run.orders.end()).size(), c.distinct)
         << c.n << " words";
   }
   // Five words: the pairs 0 1, 2 3, 4 0, 1 2, 3 4 are swapped in turn.
-  oracle::CrossRun five = oracle::RunCross(5);
+  reference::CrossRun five = reference::RunCross(5);
   EXPECT_EQ(five.orders[1], (std::vector<int>{2, 1, 3, 4, 5}));
   EXPECT_EQ(five.orders[2], (std::vector<int>{2, 1, 4, 3, 5}));
   EXPECT_EQ(five.orders[3], (std::vector<int>{5, 1, 4, 3, 2}));
   EXPECT_EQ(five.orders[4], (std::vector<int>{5, 4, 1, 3, 2}));
   EXPECT_EQ(five.orders[5], (std::vector<int>{5, 4, 1, 2, 3}));
-  EXPECT_EQ(oracle::Passes(35), 1u) << "(n - 1)! is 0 modulo 2^32";
+  EXPECT_EQ(reference::Passes(35), 1u) << "(n - 1)! is 0 modulo 2^32";
 }
 
 // wordlink2 on 2 to 8 words, shows every pass's joined line in the model's
@@ -142,17 +143,17 @@ TEST(OrderSearch, TheProgramTriesTheModelsOrders) {
         file += words.back() + (k + 1 < n ? "\n" : "");
       }
       SCOPED_TRACE(std::to_string(n) + (overlap ? " overlapping" : " single") + " words");
-      oracle::CrossRun run = oracle::RunCross(n);
+      reference::CrossRun run = reference::RunCross(n);
       std::string want;
-      for (const std::vector<int>& order : run.orders) want += "\r\n" + oracle::Join(words, order);
-      want += "\r\n Результаты в файле wordlink.txt!\r\n Returned: 0:\r\n ОК!\r\n Press ENTER..."_866;
+      for (const std::vector<int>& order : run.orders) want += "\r\n" + reference::Join(words, order);
+      want += "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866);
       TempDir dir;
       dir.Write("in.txt", file);
       RunResult r = RunProgram("wordlink2", {.args = {"in.txt"}, .dir = dir.path()});
       EXPECT_EQ(r.status, 0);
       EXPECT_TRUE(r.out == want) << "the passes differ; the first 400 bytes:\n"
                                  << Hex(r.out.substr(0, 400)) << "\nwant: " << Hex(want.substr(0, 400));
-      EXPECT_EQ(dir.Read("wordlink.txt"), oracle::Join(words, oracle::Best(words, run)));
+      EXPECT_EQ(dir.Read("wordlink.txt"), reference::Join(words, reference::Best(words, run)));
     }
 }
 

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "cp866.h"
-#include "crossword_plain.h"
+#include "reference/crossword.h"
 #include "run_program.h"
 #include "stdout_writer.h"
 #include "temp_dir.h"
+#include "transcript.h"
 #include "wordlink.h"
 
 using namespace wordlink;
@@ -45,7 +46,7 @@ TEST(PlainJoin, CrossPosOnRandomLines) {
   for (const char* letters : {"a", "ab", "abc", "\xa0\xe0x"}) {
     for (int round = 0; round < 2000; round++) {
       std::string s1 = Word(gen, letters, 40), s2 = Word(gen, letters, 12);
-      ASSERT_EQ(CrossPos(s1.c_str(), s2.c_str()), PlainCrossPos(s1.c_str(), s2.c_str()))
+      ASSERT_EQ(CrossPos(s1.c_str(), s2.c_str()), reference::PlainCrossPos(s1.c_str(), s2.c_str()))
           << s1 << " + " << s2;
     }
   }
@@ -65,7 +66,7 @@ TEST(PlainJoin, StrLenOnRandomOrders) {
     }
     std::shuffle(order.begin(), order.end(), gen);
     std::copy(order.begin(), order.end(), N);
-    std::string want = PlainJoin(words, order);
+    std::string want = reference::PlainJoin(words, order);
     ASSERT_EQ(StrLen(N), static_cast<std::int16_t>(want.size()));
     ASSERT_EQ(std::string(Buf), want);
   }
@@ -95,7 +96,7 @@ void ExpectCrossAsPlain(const std::vector<std::string>& words, const std::vector
   dup2(saved, 1);
   close(saved);
 
-  PlainSearch want = PlainCross(words, order, counters);
+  reference::PlainSearch want = reference::PlainCross(words, order, counters);
   ASSERT_TRUE(dir.Read("out") == want.transcript) << "the console output";
   EXPECT_EQ(std::vector<std::int16_t>(N, N + Len), want.order);
   EXPECT_EQ(std::vector<std::uint32_t>(A, A + Len), want.counters);
@@ -151,7 +152,7 @@ TEST(CrossState, OtherStartsAsThePlainSearch) {
 }
 
 TEST(PlainSearch, TranscriptAndResultOfRandomLists) {
-  const std::string done = "\r\n Результаты в файле wordlink.txt!\r\n Returned: 0:\r\n ОК!\r\n Press ENTER..."_866;
+  const std::string done = "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866);
   std::mt19937 gen(2);
   for (int n = 1; n <= 9; n++) {
     for (const char* letters : {"ab", "abcd"}) {
@@ -161,7 +162,7 @@ TEST(PlainSearch, TranscriptAndResultOfRandomLists) {
       TempDir dir;
       dir.Write("words.txt", list);
       RunResult r = RunProgram("wordlink2", {{"words.txt"}, dir.path(), std::nullopt});
-      PlainSearch want = PlainCross(words);
+      reference::PlainSearch want = reference::PlainCross(words);
       ASSERT_EQ(r.status, 0) << list;
       ASSERT_TRUE(r.out == want.transcript + done) << list;
       ASSERT_EQ(dir.Read("wordlink.txt"), want.shortest) << list;

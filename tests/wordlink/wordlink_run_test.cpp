@@ -13,6 +13,7 @@
 #include "cp866.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ std::string Passes(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += "\r\n" + l;
   return out;
-}
-
-std::string Closing(int code, const std::string& text) {
-  return "\r\n Returned: " + std::to_string(code) + ":\r\n " + text + "!\r\n Press ENTER...";
 }
 
 const std::string kNote = "\r\n Результаты в файле wordlink.txt!"_866;

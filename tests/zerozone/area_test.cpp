@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reference/zero_regions.h"
 #include "zerozone.h"
 
 using namespace zerozone;
@@ -35,31 +36,6 @@ std::string Show(const Rows& m) {
     s << '/';
   }
   return s.str();
-}
-
-// Regions of zeros found by filling each one from a cell not yet reached.
-int FloodCount(const Rows& m) {
-  int r = static_cast<int>(m.size()), c = static_cast<int>(m[0].size()), n = 0;
-  std::vector<std::vector<bool>> seen(r, std::vector<bool>(c));
-  for (int i = 0; i < r; i++)
-    for (int j = 0; j < c; j++) {
-      if (m[i][j] != 0 || seen[i][j]) continue;
-      n++;
-      std::vector<std::pair<int, int>> todo{{i, j}};
-      seen[i][j] = true;
-      while (!todo.empty()) {
-        auto [y, x] = todo.back();
-        todo.pop_back();
-        for (int dy = -1; dy <= 1; dy++)
-          for (int dx = -1; dx <= 1; dx++) {
-            int v = y + dy, u = x + dx;
-            if (v < 0 || v >= r || u < 0 || u >= c || m[v][u] != 0 || seen[v][u]) continue;
-            seen[v][u] = true;
-            todo.push_back({v, u});
-          }
-      }
-    }
-  return n;
 }
 
 TEST(Area, CountsEachRegionOfZerosOnce) {
@@ -122,7 +98,7 @@ TEST(Area, AgreesWithAFloodFill) {
     Rows m(r, std::vector<int>(c));
     for (auto& row : m)
       for (int& v : row) v = static_cast<int>(rng() % 100) < zeros ? 0 : 1 + static_cast<int>(rng() % 9);
-    ASSERT_EQ(Count(m), FloodCount(m)) << r << " x " << c << ", " << zeros << "% zeros";
+    ASSERT_EQ(Count(m), reference::ZeroRegions(m)) << r << " x " << c << ", " << zeros << "% zeros";
     for (int i = 0; i < r; i++)
       for (int j = 0; j < c; j++) ASSERT_EQ(b[i][j] != 0, m[i][j] == 0) << i << "," << j;
   }

@@ -9,14 +9,13 @@
 #include "cp866.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
 const std::string kTitle = "\n Подсчет числа областей, состоящих из нулей"_866;
 const std::string kDone = "\n See the ZEROZONE.TXT";
 const std::string kOlder = "an older result\r\n";
-
-std::string Shown(const std::string& message) { return "\n " + message + "!\n Press a key..."; }
 
 // "zerozone.txt" for the matrix rows (as written, CR LF included) and the count.
 std::string Result(const std::string& rows, int count) {

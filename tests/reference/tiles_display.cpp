@@ -1,6 +1,8 @@
-#include "tiles_plain.h"
+#include "reference/tiles_display.h"
 
 #include <cstdio>
+
+namespace reference {
 
 namespace {
 
@@ -32,22 +34,18 @@ bool Ok() {
   return true;
 }
 
+// The n-th of the neighbours left, up and right of (crow, ccol) that does
+// not hold Fish; below when there are fewer.
 void Near(int n, int crow, int ccol, int Fish, int& i, int& j) {
-  int s = 0;
-  if (ccol > 0 && a[crow][ccol - 1] != Fish) {
-    i = crow;
-    j = ccol - 1;
-    if (++s == n) return;
-  }
-  if (crow > 0 && a[crow - 1][ccol] != Fish) {
-    i = crow - 1;
-    j = ccol;
-    if (++s == n) return;
-  }
-  if (ccol < 2 && a[crow][ccol + 1] != Fish) {
-    i = crow;
-    j = ccol + 1;
-    if (++s == n) return;
+  const int step[3][2] = {{0, -1}, {-1, 0}, {0, 1}};
+  for (const auto& d : step) {
+    int r = crow + d[0], c = ccol + d[1];
+    if (r < 0 || c < 0 || c > 2 || a[r][c] == Fish) continue;
+    if (--n == 0) {
+      i = r;
+      j = c;
+      return;
+    }
   }
   i = crow + 1;
   j = ccol;
@@ -109,3 +107,5 @@ PlainRun PlainTiles(const std::array<int, 9>& board, std::size_t bound) {
   }
   return r;
 }
+
+}  // namespace reference

@@ -1,12 +1,14 @@
 // A model of the tiles search: the same pruned depth-first search, kept as
 // an explicit stack of boards and paths, sharing nothing with the program.
+// tests/tiles/search_oracle_test.cpp and fuzz/tiles_search_fuzz.cpp hold
+// the program's moves, log and transcript to it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <vector>
 
-namespace oracle {
+namespace reference {
 
 using Board = std::array<int, 9>;  // cell index row * 3 + column; 0 empty
 
@@ -38,4 +40,4 @@ int FirstCell(const Board& start);
 // move made and after each move taken back.
 TilesSearch RunTiles(const Board& start, long budget, std::vector<Board>* shown = nullptr);
 
-}  // namespace oracle
+}  // namespace reference

@@ -1,9 +1,9 @@
-#include "tiles_oracle.h"
+#include "reference/tiles_search.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace oracle {
+namespace reference {
 
 namespace {
 
@@ -93,4 +93,4 @@ TilesSearch RunTiles(const Board& start, long budget, std::vector<Board>* shown)
   return r;
 }
 
-}  // namespace oracle
+}  // namespace reference

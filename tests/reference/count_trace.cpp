@@ -1,6 +1,8 @@
-#include "combination_plain.h"
+#include "reference/count_trace.h"
 
 #include <cstdio>
+
+namespace reference {
 
 std::uint64_t PlainC(std::int16_t k, std::int16_t m, std::string& trace) {
   char line[32];
@@ -11,3 +13,5 @@ std::uint64_t PlainC(std::int16_t k, std::int16_t m, std::string& trace) {
   std::uint64_t r = PlainC(static_cast<std::int16_t>(k - 1), static_cast<std::int16_t>(m - 1), trace);
   return r + PlainC(k, static_cast<std::int16_t>(m - 1), trace);
 }
+
+}  // namespace reference

@@ -1,26 +1,13 @@
-// A model of the string transformers: both measures and the greedy edit
-// search, on std::string, sharing nothing with the programs' code.
+// A model of the string transformers' greedy edit search, on std::string,
+// sharing nothing with the programs' code: tests/textfix and
+// fuzz/search_fuzz.cpp hold textfix/processor.cpp's script to it.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace oracle {
-
-// The shift measure, counted from the pairing as a whole: the k-th
-// occurrence of a byte in s1 is paired with its k-th occurrence in s2 (what
-// pairing each character with the first free equal one comes to). Then
-//   every character of s1 without a partner costs 1;
-//   every distinct non-zero shift costs its size once, except the shift +1,
-//   which costs 1 only when its first character comes before every
-//   character without a partner (those record a 1 that covers it);
-//   every target character at l1 or beyond that nobody took costs 1.
-int ShiftMeasure(const std::string& s1, const std::string& s2);
-
-// The positions both strings have at which they differ, plus the
-// difference of the lengths.
-int PositionMeasure(const std::string& s1, const std::string& s2);
+namespace reference {
 
 struct Variant {
   bool shift;             // textfix2: the shift measure and the pass limit
@@ -49,4 +36,4 @@ struct Search {
 // passes came before.
 Search RunSearch(const std::string& source, const std::string& target, const Variant& v);
 
-}  // namespace oracle
+}  // namespace reference

@@ -1,49 +1,11 @@
-#include "textfix_oracle.h"
+#include "reference/edit_search.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <set>
 
-namespace oracle {
+#include "reference/edit_measures.h"
 
-int ShiftMeasure(const std::string& s1, const std::string& s2) {
-  const int l1 = static_cast<int>(s1.size()), l2 = static_cast<int>(s2.size());
-  std::array<std::vector<int>, 256> where2;  // the positions of each byte in s2
-  for (int j = 0; j < l2; j++) where2[static_cast<unsigned char>(s2[j])].push_back(j);
-  std::array<std::size_t, 256> seen1{};  // occurrences of each byte met in s1 so far
-  std::vector<bool> taken(static_cast<std::size_t>(l2), false);
-
-  std::set<int> shifts;
-  int unpaired = 0, first_unpaired = l1, first_plus_one = l1;
-  for (int i = 0; i < l1; i++) {
-    const std::vector<int>& at = where2[static_cast<unsigned char>(s1[i])];
-    std::size_t rank = seen1[static_cast<unsigned char>(s1[i])]++;
-    if (rank >= at.size()) {
-      unpaired++;
-      first_unpaired = std::min(first_unpaired, i);
-      continue;
-    }
-    int j = at[rank];
-    taken[static_cast<std::size_t>(j)] = true;
-    if (j - i != 0) shifts.insert(j - i);
-    if (j - i == 1) first_plus_one = std::min(first_plus_one, i);
-  }
-  int c = unpaired;
-  for (int d : shifts)
-    if (d != 1) c += std::abs(d);
-  if (first_plus_one < first_unpaired) c += 1;
-  for (int j = l1; j < l2; j++) c += taken[static_cast<std::size_t>(j)] ? 0 : 1;
-  return c;
-}
-
-int PositionMeasure(const std::string& s1, const std::string& s2) {
-  const std::size_t l = std::min(s1.size(), s2.size());
-  int c = 0;
-  for (std::size_t i = 0; i < l; i++) c += s1[i] != s2[i];
-  return c + static_cast<int>(std::max(s1.size(), s2.size()) - l);
-}
+namespace reference {
 
 namespace {
 
@@ -121,4 +83,4 @@ Search RunSearch(const std::string& source, const std::string& t, const Variant&
   return r;
 }
 
-}  // namespace oracle
+}  // namespace reference
