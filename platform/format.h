@@ -1,7 +1,8 @@
 // printf formatting with a fast path for what the programs print most:
 // "%d", "%s", "%c", "%u", "%ld", "%lu" and "%%", each with an optional "-"
-// and width. glibc's vsnprintf costs far more than the few bytes of a
-// "%d " are worth when a program prints a board cell by cell.
+// and width, formed here without a call into the C library, whose
+// vsnprintf does far more work than a short number needs. Anything else
+// goes to vsnprintf.
 #pragma once
 
 #include <cstdarg>
