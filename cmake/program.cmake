@@ -2,10 +2,18 @@
 # packages beside the programs.
 
 # compressed(<from> <to>): <to> made from <from> by gzip -9n (the same bytes
-# from every build), at every build of everything.
+# from every build), at every build of everything. The command makes the
+# directory of <to> (Make, unlike Ninja, does not), writes beside <to> and
+# renames, so a failed run leaves no <to> that looks up to date, and names
+# <from> when it fails.
 function(compressed from to)
-  add_custom_command(OUTPUT ${to} COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${from} ${to}
-                     DEPENDS ${from} VERBATIM)
+  get_filename_component(dir ${to} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${to}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND sh -c [[gzip -9n < "$1" > "$2.new" && mv -f "$2.new" "$2" || { rm -f "$2.new"; echo "could not compress $1 into $2" >&2; exit 1; }]]
+               compress ${from} ${to}
+    DEPENDS ${from} VERBATIM)
   get_filename_component(name ${to} NAME)
   add_custom_target(compressed_${name} ALL DEPENDS ${to})
 endfunction()
