@@ -27,6 +27,13 @@ function(program name)
   add_executable(${name} ${P_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${P_LIBS} usage)
   install(TARGETS ${name})
+  # A stripped install (cpack, cmake --install --strip) also drops the
+  # sections a program does not need at run time, as Debian's dh_strip does.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
   set(page ${CMAKE_BINARY_DIR}/man/${name}.1.gz)
   compressed(${CMAKE_SOURCE_DIR}/man/${name}.1 ${page})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

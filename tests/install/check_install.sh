@@ -40,7 +40,9 @@ check_listing() {
 
 check_listing "$prefix/bin" "${programs[@]}"
 check_listing "$prefix/share/man/man1" "${programs[@]/%/.1.gz}"
-check_listing "$prefix/share/doc/dosclassics" copyright changelog.gz
+check_listing "$prefix/share/man/man7" dosclassics.7.gz
+check_listing "$prefix/share/doc/dosclassics" copyright changelog.gz examples
+check_listing "$prefix/share/doc/dosclassics/examples" board.txt choosek.txt pair.txt words.txt zeros.txt
 
 # Each installed program ends at once with a known status: the ones that
 # need a file refuse a missing argument (1), choosek ends at the end of
