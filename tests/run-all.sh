@@ -4,7 +4,8 @@
 # g++ with warnings as errors, g++ with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and clang++ with warnings as errors. Then
 # clang-tidy, a build of the programs alone without the test libraries,
-# and the packages.
+# the programs built with the default generator (Unix Makefiles), and the
+# packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -30,6 +31,12 @@ bash tests/tidy.sh build/clang
 
 echo "== programs alone"
 bash tests/install/check_programs_only.sh build/programs-only
+
+echo "== programs with the default generator"
+# Unix Makefiles, which unlike Ninja makes no output's directory for it.
+rm -rf build/make
+cmake -S . -B build/make -G "Unix Makefiles" -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/make -j "$jobs" >/dev/null
 
 echo "== packages"
 bash tests/install/check_package.sh build/release
