@@ -61,6 +61,7 @@ TEST(IntoAFileOrAPipe, NoKeyWaitAndTheTerminalUntouched) {
         for (int row = 1; row <= 25; row++) EXPECT_EQ(Trimmed(t.Row(row)), row == 1 ? j.err : "") << t.Dump();
         std::string transcript = pipe ? t.Piped() : dir.Read("log");
         EXPECT_TRUE(transcript.ends_with(j.closing)) << Hex(transcript);
+        EXPECT_EQ(transcript.find("goes on"), std::string::npos) << "no key wait, no hint";
       }
 }
 
