@@ -151,10 +151,13 @@ TEST(WaitHint, AWaitForEnterSaysSoAfterAnotherKey) {
   for (Terminal* t : ts) {
     EXPECT_EQ(t->Text(7, 1, 16), " Press a key...x") << "the x echoed\n" << t->Dump();
     EXPECT_FALSE(t->Exited());
+    // Another key takes the hint away with its echo.
+    ASSERT_TRUE(t->Press("y", [&] { return t->Text(7, 1, 17) == " Press a key...xy"; })) << t->Dump();
+    EXPECT_EQ(t->Row(25), std::string(80, ' ')) << t->Dump();
     ASSERT_TRUE(t->Press("\r", [&] { return t->Exited(); })) << t->Dump();
     EXPECT_EQ(t->WaitExit(), 0);
     EXPECT_FALSE(HoldsAHint(t->Dump())) << "the last screen\n" << t->Dump();
-    EXPECT_EQ(t->Text(7, 1, 16), " Press a key...x") << t->Dump();
+    EXPECT_EQ(t->Text(7, 1, 17), " Press a key...xy") << t->Dump();
     EXPECT_TRUE(t->ModesRestored());
   }
 }
