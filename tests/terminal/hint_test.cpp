@@ -59,14 +59,15 @@ struct Framed {
   const char* input;
   const char* note;  // the closing line before the first wait
   std::string bar;   // row 25 as the program drew it
+  const char* key;   // pressed at the first wait: one whole key, whatever its bytes
 };
 
 const Framed kFramed[] = {
-    {"wordlink2", "ab\nbc\ncd", "wordlink.txt!", std::string(80, ' ')},
+    {"wordlink2", "ab\nbc\ncd", "wordlink.txt!", std::string(80, ' '), "x"},
     {"textfix2", "kitten\nsitting\n", "txtfix.txt!",
-     "      String Processor. Needs DOS mode with cyrillic symbols for normal working "},
+     "      String Processor. Needs DOS mode with cyrillic symbols for normal working ", "я"},
     {"textfix", "kitten\nsitting\n", "textfix.txt!",
-     std::string(28, ' ') + "String Processor. Needs DOS mode for normal working "},
+     std::string(28, ' ') + "String Processor. Needs DOS mode for normal working ", "\x1b[A"},
 };
 
 bool Shows(const Terminal& t, const std::string& text) { return t.Dump().find(text) != std::string::npos; }
@@ -90,7 +91,7 @@ TEST(WaitHint, AWaitWithoutAPromptSaysAnyKeyGoesOnUntilTheKey) {
     SCOPED_TRACE(kFramed[i].program);
     Terminal& t = *ts[i];
     EXPECT_TRUE(Shows(t, kFramed[i].note)) << t.Dump();
-    ASSERT_TRUE(t.Press("x", [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
+    ASSERT_TRUE(t.Press(kFramed[i].key, [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
     EXPECT_EQ(t.Row(25), kFramed[i].bar) << "the hint is gone with the key\n" << t.Dump();
   }
   // Past the hint's time at the closing message: nothing added.
@@ -102,6 +103,7 @@ TEST(WaitHint, AWaitWithoutAPromptSaysAnyKeyGoesOnUntilTheKey) {
     SCOPED_TRACE(kFramed[i].program);
     Terminal& t = *ts[i];
     EXPECT_EQ(t.Row(25), kFramed[i].bar) << t.Dump();
+    EXPECT_FALSE(t.Exited()) << "the first key counted once";
     ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
     EXPECT_EQ(t.WaitExit(), 0);
     EXPECT_TRUE(t.ModesRestored());
