@@ -43,6 +43,9 @@ void fflush_stdin();
 // "Enter goes on" once another key was typed (kHintAfterMs after the last
 // key). A quick key leaves the screen as the program drew it; the
 // transcript, the result files and the last screen never hold the hint.
+// Where no screen is drawn (a glyph transcript at the terminal) nothing is
+// added: what is written there stays, and the terminal's own line editing
+// shows no key to the program before Enter.
 constexpr int kHintAfterMs = 3000;
 // Whether the screen shows the program's own prompt for a getkey.
 enum class Prompt { kNone, kShown };
