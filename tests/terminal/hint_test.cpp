@@ -20,6 +20,7 @@
 #include "pty_terminal.h"
 #include "stdstream.h"
 #include "temp_dir.h"
+#include "transcript.h"
 
 namespace {
 
@@ -110,14 +111,31 @@ TEST(WaitHint, AWaitWithoutAPromptSaysAnyKeyGoesOnUntilTheKey) {
   }
 }
 
-// A quick key: the screen stays as the program drew it.
+// A quick key: the screen stays as the program drew it, and the hint was
+// never sent. The key goes within a second of the wait's drawing, as long
+// as the test itself was never held up for a second meanwhile (on a
+// machine that busy the bytes are not looked at). wordlink2's bottom row
+// is blank, so a hint there would be sent whole.
 TEST(WaitHint, AQuickKeySeesTheScreenUnchanged) {
   TempDir dir;
-  dir.Write("in.txt", "kitten\nsitting\n");
-  Terminal t("textfix2", {.args = {"in.txt"}, .dir = dir.path()});
-  ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, "txtfix.txt!"); })) << t.Dump();
-  ASSERT_TRUE(t.Press("x", [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
-  EXPECT_EQ(t.Row(25), kFramed[1].bar) << t.Dump();
+  dir.Write("in.txt", kFramed[0].input);
+  Terminal t("wordlink2", {.args = {"in.txt"}, .dir = dir.path()});
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now(), last = start;
+  bool prompt = true;  // no pause of a second in the test's own loop
+  while (!(t.BlockedOnRead() && Shows(t, kFramed[0].note))) {
+    ASSERT_LT(Clock::now() - start, std::chrono::milliseconds(kBoundMs)) << t.Dump();
+    t.Pump(5);
+    prompt = prompt && Clock::now() - last < std::chrono::seconds(1);
+    last = Clock::now();
+  }
+  t.Send("x");
+  prompt = prompt && Clock::now() - last < std::chrono::seconds(1);
+  ASSERT_TRUE(t.WaitFor([&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
+  EXPECT_EQ(t.Row(25), kFramed[0].bar) << t.Dump();
+  if (prompt) {
+    EXPECT_FALSE(HoldsAHint(t.Output())) << "a hint before its time\n" << Hex(t.Output());
+  }
   ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
 }
