@@ -1,7 +1,8 @@
 // The line every error end leaves on standard error, written once the
 // terminal has been given back: "PROGRAM: NAME: cause". NAME is the file
 // the failure concerns, as named with Concerning (left out before any is
-// named); cause is the system's reason where a file operation failed (its
+// named), its control characters escaped as ls -b shows them ("\033");
+// cause is the system's reason where a file operation failed (its
 // errno, in strerror's words), else the program's English description of
 // the status code (settings.h). Error(0) leaves no line.
 #pragma once

@@ -256,6 +256,17 @@ TEST(Arguments, HelpVersionAndPaths) {
       {{"?"}, "in.txt", kFailure, 2, 1, "?", "No such file or directory", "expected a file name"},
       {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "No such file or directory"},
       {{}, "in.txt", kFailure, 1, 1, "", "expected one file name", "expected a file name"},
+      // A name reaches standard error with its control characters escaped
+      // as ls -b shows them, and a backslash doubled; other bytes (UTF-8,
+      // code page 866, a blank) as they are, but the UTF-8 form of a C1
+      // control.
+      {{"a\x1b[2Jb"}, "in.txt", kFailure, 2, 2, "a\\033[2Jb", "No such file or directory",
+       "No such file or directory"},
+      {{"\a\b\t\n\v\f\r\\\x01\x1f\x7f"}, "in.txt", kFailure, 2, 2,
+       "\\a\\b\\t\\n\\v\\f\\r\\\\\\001\\037\\177", "No such file or directory",
+       "No such file or directory"},
+      {{"дом и \x84\x8E\x8C x\xC2\x9B" "2Jy"}, "in.txt", kFailure, 2, 2, "дом и \x84\x8E\x8C x\\302\\2332Jy",
+       "No such file or directory", "No such file or directory"},
   };
   for (const Program* p : kFilePrograms)
     for (const Row& row : rows) {
