@@ -255,6 +255,10 @@ TEST(Arguments, HelpVersionAndPaths) {
       {{"/?"}, "in.txt", kFailure, 2, 1, "/?", "No such file or directory", "No such file or directory"},
       {{"?"}, "in.txt", kFailure, 2, 1, "?", "No such file or directory", "expected a file name"},
       {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "No such file or directory"},
+      // A second slash makes a path, which fails to open as a relative name does.
+      {{"/nonexistent-dir/in.txt"}, "in.txt", kFailure, 2, 2, "/nonexistent-dir/in.txt",
+       "No such file or directory", "No such file or directory"},
+      {{"/dev/null/in.txt"}, "in.txt", kFailure, 2, 2, "/dev/null/in.txt", "Not a directory", "Not a directory"},
       {{}, "in.txt", kFailure, 1, 1, "", "expected one file name", "expected a file name"},
       // A name reaches standard error with its control characters escaped
       // as ls -b shows them, and a backslash doubled; other bytes (UTF-8,
