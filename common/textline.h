@@ -8,7 +8,8 @@
 
 constexpr int kLineSize = 128;  // 127 characters and the NUL
 
-// The input file's name: the first argument. None at all, one beginning
+// The input file's name: the first argument, or the one after a first
+// "--", which is taken as it stands (usage.h). None at all, one beginning
 // with "?" (a switch under DOS), and one beginning with "/" that holds no
 // other "/" and names nothing (such as "/?") end the program through
 // Error(1); an absolute path that names a file, or that holds a second

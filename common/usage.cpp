@@ -18,6 +18,13 @@ bool NamesAFile(const char* arg) {
 
 }  // namespace
 
+bool EndOfOptions(int& argc, char**& argv) {
+  if (argc < 2 || !Is(argv[1], "--")) return false;
+  argc--;
+  argv++;
+  return true;
+}
+
 bool Answered(int argc, char** argv) {
   if (argc < 2) return false;
   const char* arg = argv[1];

@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
   using namespace tiles;
   UseSettings(TilesSettings);
   if (Answered(argc, argv)) return 0;
+  EndOfOptions(argc, argv);
   if (argc != 2) Error(1);
   Concerning(argv[1]);
   f = dos::fopen(argv[1], "rt");

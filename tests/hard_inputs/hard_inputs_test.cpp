@@ -260,6 +260,15 @@ TEST(Arguments, HelpVersionAndPaths) {
        "No such file or directory", "No such file or directory"},
       {{"/dev/null/in.txt"}, "in.txt", kFailure, 2, 2, "/dev/null/in.txt", "Not a directory", "Not a directory"},
       {{}, "in.txt", kFailure, 1, 1, "", "expected one file name", "expected a file name"},
+      // "--" ends the options: what follows is the file's name, whatever it reads.
+      {{"--", "-x"}, "-x", kRun, 0, 0, "", "", ""},
+      {{"--", "--help"}, "--help", kRun, 0, 0, "", "", ""},
+      {{"--", "--version"}, nullptr, kFailure, 2, 2, "--version", "No such file or directory",
+       "No such file or directory"},
+      {{"--", "?"}, "?", kRun, 0, 0, "", "", ""},
+      {{"--", "/?"}, nullptr, kFailure, 2, 2, "/?", "No such file or directory", "No such file or directory"},
+      {{"--", "--"}, "--", kRun, 0, 0, "", "", ""},
+      {{"--"}, "in.txt", kFailure, 1, 1, "", "expected one file name", "expected a file name"},
       // A name reaches standard error with its control characters escaped
       // as ls -b shows them, and a backslash doubled; other bytes (UTF-8,
       // code page 866, a blank) as they are, but the UTF-8 form of a C1
@@ -329,6 +338,10 @@ TEST(Arguments, HelpVersionAndPaths) {
     RunResult other = RunProgram(p, {.args = {"in.txt"}, .dir = dir.path(), .input = "4\n2\n"});
     EXPECT_EQ(other.status, plain.status);
     EXPECT_EQ(other.out, plain.out);
+    // "--" is taken and changes nothing: what follows it is not an option.
+    RunResult ended = RunProgram(p, {.args = {"--", "--help"}, .dir = dir.path(), .input = "4\n2\n"});
+    EXPECT_EQ(ended.status, plain.status);
+    EXPECT_EQ(ended.out, plain.out);
     EXPECT_EQ(dir.Exists("in.txt"), false);
   }
 }
