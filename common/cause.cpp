@@ -12,6 +12,8 @@ constexpr std::size_t kNameRoom = 4 * 4096;  // the longest path, every byte esc
 
 const char* concerned = nullptr;
 int reason = 0;
+std::int16_t explained = 0;
+const char* explanation = nullptr;
 char name[kNameRoom + 1];
 char line[kNameRoom + 512];
 
@@ -71,9 +73,15 @@ void Concerning(const char* Name) { concerned = Name; }
 
 void Because(int Err) { reason = Err; }
 
+void Explain(std::int16_t Code, const char* Why) {
+  explained = Code;
+  explanation = Why;
+}
+
 void Complain(std::int16_t Code) {
   if (Code == 0) return;
   const char* why = reason != 0 ? std::strerror(reason) : WhyText(Code);
+  if (reason == 0 && Code == explained && explanation != nullptr) why = explanation;
   const char* program = ProgramSettings().Name;
   if (concerned != nullptr) {
     Escape(concerned);

@@ -13,6 +13,9 @@
 void Concerning(const char* Name);
 // The system's reason (an errno value) for the failure the next Error reports.
 void Because(int Err);
+// A description of Code, for this run, in place of the program's own: what
+// the run has found out about why it will end so.
+void Explain(std::int16_t Code, const char* Why);
 // Leaves the line for Code with process::SayAtExit; Error (error.h) calls
 // it first.
 void Complain(std::int16_t Code);

@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
 
   std::int16_t i0 = 0, j0 = 0;
   CheckBoard(i0, j0);
+  if (OddBoard()) Explain(6, NoSolutionAtAll);
   keyhint(PauseHint);
   WriteArray();
   // Only this one first move is tried from the start.

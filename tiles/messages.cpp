@@ -27,6 +27,8 @@ static_assert(sizeof Why == sizeof Msg);
 
 }  // namespace
 
+const char NoSolutionAtAll[] = "no solution at any depth (an odd permutation of the goal)";
+
 const char PauseHint[] = "Any key drops the pauses: the same search, at full speed";
 
 const Settings TilesSettings = {

@@ -145,7 +145,10 @@ std::vector<Case> Cases() {
       {"no line end at the end", &kTiles, "3 3\n1 2 3\n4 5 6\n7 0 8", 0, "See the TILES.TXT", ""},
       {"not a game board", &kTiles, "3 3 1 2 3 4 5 6 7 8 8", 4, "This file does not contain a game matrix!",
        "not a game board (0 to 8, each once)"},
+      // An odd permutation of the goal, which no moves reach.
       {"no solution", &kTiles, "3 3 2 3 4 1 0 5 6 7 8", 6, "Increase SIZE in program!!",
+       "no solution at any depth (an odd permutation of the goal)"},
+      {"no solution found", &kTiles, "3 3 7 8 2 1 0 4 6 3 5", 6, "Increase SIZE in program!!",
        "no solution within the search depth"},
   });
   c.insert(c.end(), {
