@@ -39,6 +39,7 @@ bool Answered(int argc, char** argv) {
     return true;
   }
   dos::printf("Usage: %s\n%s\n", s.Synopsis, s.Does);
+  if (s.Input != nullptr) dos::printf("Input: %s\n", s.Input);
   if (s.Result != nullptr) dos::printf("Result: %s\n", s.Result);
   else dos::printf("Result: on standard output only, no result file.\n");
   dos::printf("Manual: man %s\n", s.Name);

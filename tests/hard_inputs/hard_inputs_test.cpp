@@ -299,6 +299,7 @@ TEST(Arguments, HelpVersionAndPaths) {
       switch (row.shows) {
         case kUsage:
           EXPECT_TRUE(r.out.starts_with("Usage: " + std::string(p->name) + " FILE\n")) << r.out;
+          EXPECT_NE(r.out.find("\nInput: FILE holds "), std::string::npos) << r.out;
           EXPECT_NE(r.out.find("\nResult: " + std::string(p->result) + " in the current directory"),
                     std::string::npos) << r.out;
           EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p->name) + "\n")) << r.out;
