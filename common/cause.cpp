@@ -5,6 +5,7 @@
 
 #include "messages.h"
 #include "process.h"
+#include "textfile.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void Because(int Err) { reason = Err; }
 
 void Complain(std::int16_t Code) {
   if (Code == 0) return;
-  const char* why = reason != 0 ? std::strerror(reason) : WhyText(Code);
+  const char* why = reason != 0 ? dos::strerror(reason) : WhyText(Code);
   const char* name = ProgramSettings().Name;
   if (concerned != nullptr) std::snprintf(line, sizeof line, "%s: %s: %s", name, concerned, why);
   else std::snprintf(line, sizeof line, "%s: %s", name, why);

@@ -146,7 +146,8 @@ TEST_F(TextFile, OnlyRegularFilesOpenForReading) {
   EXPECT_EQ(dos::fopen(dir.Path("").c_str(), "rt"), nullptr) << "a directory";
   EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(dos::fopen("/dev/null", "rt"), nullptr) << "a device";
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(errno, dos::kNotRegularFile);
+  EXPECT_STREQ(dos::strerror(errno), "not a regular file");
 }
 
 // The names in a directory, to see that no temporary file is left.
