@@ -903,7 +903,9 @@ TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
     ASSERT_EQ(::read(pipes.ready[0], &r, 1), 1) << "the watcher is watching";
     std::optional<HeldLock> lock;
     if (c.kind != kNew) lock.emplace(result);
-    mode_t saved = ::umask(077);
+    // The common umask, which leaves what a run makes readable by all,
+    // but where the new name is to be private.
+    mode_t saved = ::umask(c.kind == kNew ? 077 : 022);
     pid_t run = Start(p, "in.txt", dir.path());
     ::umask(saved);
     if (lock) {
