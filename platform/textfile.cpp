@@ -175,7 +175,10 @@ int OpenForReading(const char* name) {
   int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st {};
-  int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : kNotRegularFile;
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno;
+  else if (S_ISDIR(st.st_mode)) err = EISDIR;
+  else if (!S_ISREG(st.st_mode)) err = kNotRegularFile;  // a FIFO, a device, a socket
   if (err != 0) {
     ::close(fd);
     errno = err;
@@ -284,7 +287,10 @@ mode_t NewFileMode(const char* dir) {
     if (tag == kOwner) owner = perm;
     else if (tag == kGroup) group = perm;
     else if (tag == kOthers) others = perm;
-    else if (tag == kMask) masked = true, mask = perm;
+    else if (tag == kMask) {
+      masked = true;
+      mask = perm;
+    }
   }
   return 0666 & (owner << 6 | (masked ? mask : group) << 3 | others);
 }
