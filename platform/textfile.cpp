@@ -396,7 +396,11 @@ int OpenForWriting(FILE* f, const char* name) {
   DirectoryOf(f->target, dir);
   f->existed = exists;
   f->mode = exists ? st.st_mode & 07777 : NewFileMode(dir);
-  if (KeepsEveryName(dir)) return OpenInMemory(f, name);
+  if (KeepsEveryName(dir)) {
+    // A new name fails here, not at the close, where the directory takes none.
+    if (!exists && ::faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) != 0) return -1;
+    return OpenInMemory(f, name);
+  }
   int fd = OpenTemporary(f, exists ? &st : nullptr);
   // The directory takes no new name, while the file itself may be written.
   if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return OpenInMemory(f, name);
