@@ -6,7 +6,10 @@
 // (setaf/setab: 16 where the terminal has them; else 8, with bold for the
 // bright foregrounds; else none, with reverse video and bold), the default
 // colours (sgr0, op) and whether the last column waits before it wraps
-// (xenl). Every cell is drawn as the glyph of its code page 866 byte
+// (xenl). What is entered is only used where the way out is there too: the
+// alternate screen only with both smcup and rmcup (else the terminal is one
+// without an alternate screen), bold and reverse video only with sgr0,
+// which ends them. Every cell is drawn as the glyph of its code page 866 byte
 // in the locale's charset (terminal::Glyph), so no data byte ever reaches
 // the terminal as a control code. A frame is one write of the cells that
 // changed; nothing else is sent: no palette, no keypad mode, one entry into
@@ -47,7 +50,8 @@ constexpr std::int8_t kUnknownPen = -2;
 // The capabilities used, looked up once.
 struct Caps {
   const char* cup;
-  const char* smcup;
+  const char* smcup;  // with rmcup, or neither
+  const char* rmcup;
   const char* clear;
   const char* sgr0;
   const char* bold;
@@ -146,17 +150,23 @@ void GiveBack() {
   Cap(state.caps.sgr0);
   Cap(Lookup("op"));
   Cap(state.caps.cnorm);
-  Cap(Lookup("rmcup"));
+  Cap(state.caps.rmcup);
 }
 
 void LookUpCaps() {
   Caps& c = state.caps;
   c.smcup = Lookup("smcup");
+  c.rmcup = Lookup("rmcup");
+  // A screen entered that cannot be left, or left that was never entered
+  // (its way out puts back a cursor and attributes saved by no one):
+  // neither, as on a terminal without one.
+  if (c.smcup == nullptr || c.rmcup == nullptr) c.smcup = c.rmcup = nullptr;
   c.clear = Lookup("clear");
   c.sgr0 = Lookup("sgr0");
-  c.bold = Lookup("bold");
-  c.rev = Lookup("rev");
-  if (c.rev == nullptr) c.rev = Lookup("smso");
+  // Only sgr0 ends bold and reverse video here.
+  c.bold = c.sgr0 == nullptr ? nullptr : Lookup("bold");
+  c.rev = c.sgr0 == nullptr ? nullptr : Lookup("rev");
+  if (c.rev == nullptr && c.sgr0 != nullptr) c.rev = Lookup("smso");
   c.setaf = Lookup("setaf");
   c.setab = Lookup("setab");
   c.civis = Lookup("civis");

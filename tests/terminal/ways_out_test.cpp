@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pty_terminal.h"
+#include "run_program.h"
 #include "temp_dir.h"
 #include "transcript.h"
 
@@ -193,6 +194,79 @@ TEST(WaysOut, AnErrorEndsLineFollowsTheScreenGivenBack) {
     ASSERT_NE(given_back, std::string::npos);
     EXPECT_TRUE(out.ends_with(run.line + "\r\n")) << Hex(out.substr(given_back));
     EXPECT_NE(t.Dump().find(run.line), std::string::npos) << t.Dump();
+  }
+}
+
+// Terminal descriptions as broken ones are found in the wild, compiled
+// here by tic: one that enters the alternate screen and has no way out of
+// it, one that leaves it and has no way in, and one without colours (nor an
+// alternate screen, whose way out would set the attributes back) whose bold
+// and reverse video have no sgr0 to end them.
+const char kHandMade[] =
+    "handmade|a terminal described by hand,\n"
+    "\tam, xenl, cols#80, lines#25, colors#8, pairs#64,\n"
+    "\tcup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J, sgr0=\\E[m, bold=\\E[1m, rev=\\E[7m,\n"
+    "\tsetaf=\\E[3%p1%dm, setab=\\E[4%p1%dm, op=\\E[39;49m, civis=\\E[?25l, cnorm=\\E[?25h,\n"
+    "\tsmcup=\\E[?1049h, rmcup=\\E[?1049l,\n"
+    "handmade-noexit|an alternate screen without a way out, rmcup@, use=handmade,\n"
+    "handmade-noenter|an alternate screen without a way in, smcup@, use=handmade,\n"
+    "handmade-nosgr0|no colours and nothing ends bold or reverse video,\n"
+    "\tcolors@, pairs@, setaf@, setab@, op@, sgr0@, smcup@, rmcup@, use=handmade,\n";
+
+// A terminfo directory holding the hand-made descriptions, for TERMINFO.
+std::string CompileHandMade(const TempDir& dir) {
+  dir.Write("handmade.src", kHandMade);
+  std::string db = dir.Path("terminfo");
+  RunResult r = RunPath("/bin/sh", {.args = {"-c", "mkdir \"$0\" && exec tic -x -o \"$0\" \"$1\"", db,
+                                             dir.Path("handmade.src")}});
+  EXPECT_EQ(r.status, 0) << "tic: " << r.err;
+  return db;
+}
+
+// What a description lacks is never used: without both ways the alternate
+// screen is never entered (the last screen stays where it is, once), and
+// the terminal's modes, colours and attributes are as before, at a normal
+// end and on SIGTERM.
+TEST(WaysOut, WhatCannotBeUndoneIsNeverDone) {
+  TempDir db_dir;
+  const std::string db = CompileHandMade(db_dir);
+  for (const char* term : {"handmade-noexit", "handmade-noenter", "handmade-nosgr0"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
+    dir.Write("pair.txt", "kitten\nsitting\n");
+    const TerminalOptions seat{.dir = dir.path(), .term = term, .env = {"LANG=C.UTF-8", "TERMINFO=" + db}};
+    auto given_back = [](const Terminal& t) {
+      EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos) << "entered";
+      EXPECT_EQ(t.Output().find("\x1b[?1049l"), std::string::npos) << "left, never entered";
+      EXPECT_FALSE(t.AltScreen());
+      EXPECT_TRUE(t.ModesRestored());
+      TerminalCell pen = t.Pen();
+      EXPECT_EQ(pen.fg, -1);
+      EXPECT_EQ(pen.bg, -1);
+      EXPECT_FALSE(pen.bold || pen.reverse);
+    };
+    {
+      TerminalOptions o = seat;
+      o.args = {"board.txt"};
+      Terminal t("tiles", o);
+      ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; })) << t.Dump();
+      ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
+      EXPECT_EQ(t.WaitExit(), 0);
+      EXPECT_EQ(t.Row(7).substr(0, 15), " Press a key...") << t.Dump();
+      EXPECT_EQ(t.CursorRow(), 8);
+      given_back(t);
+    }
+    {
+      TerminalOptions o = seat;
+      o.args = {"pair.txt"};
+      Terminal t("textfix2", o);
+      ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && t.Text(25, 7, 16) == "String Processor"; }))
+          << t.Dump();
+      t.Kill(SIGTERM);
+      EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
+      given_back(t);
+    }
   }
 }
 
