@@ -419,10 +419,12 @@ bool End() {
   GiveBack();
   bool alternate = state.caps.smcup != nullptr;
   if (!alternate) LeaveInPlace();
+  // Everything is out before the modes come back, for the terminal to read
+  // while no Ctrl-C can discard it (terminal::Release).
+  bool at_line_start = !alternate || WriteLastScreen();
   SendFrame();
   terminal::Release();
   state.active = false;
-  bool at_line_start = !alternate || WriteLastScreen();
   del_curterm(cur_term);
   return at_line_start;
 }

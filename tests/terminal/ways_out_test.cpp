@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -195,6 +196,57 @@ TEST(WaysOut, AnErrorEndsLineFollowsTheScreenGivenBack) {
     EXPECT_TRUE(out.ends_with(run.line + "\r\n")) << Hex(out.substr(given_back));
     EXPECT_NE(t.Dump().find(run.line), std::string::npos) << t.Dump();
   }
+}
+
+// A Ctrl-C a moment after the closing key, at every moment of the end up
+// to 2 ms: before, while or after the program sends what leaves its
+// screen and gives the modes back, or after it has ended. The line
+// discipline empties the terminal's output queue at a Ctrl-C; however it
+// falls, the terminal ends out of the alternate screen, its modes, cursor
+// and colours as before.
+TEST(WaysOut, ACtrlCJustAfterTheClosingKeyTakesNothingOfTheWayOut) {
+  const struct {
+    const char* program;
+    const char* input;
+    const char* first;    // what the wait before the closing one shows, or nullptr
+    const char* closing;  // what the closing wait shows
+    long step_us;         // between two delays tried
+    int tries;            // at each delay
+  } ends[] = {
+      {"textfix2", "ab\nac\n", "txtfix.txt", "Press ENTER...", 20, 2},
+      // Half a second to its closing wait: fewer delays.
+      {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", nullptr, "Press a key...", 100, 1},
+  };
+  auto now_us = [] {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1'000'000L + t.tv_nsec / 1000;
+  };
+  for (const auto& end : ends)
+    for (long delay_us = 0; delay_us <= 2000; delay_us += end.step_us)
+      for (int i = 0; i < end.tries; i++) {
+        SCOPED_TRACE(std::string(end.program) + ", Ctrl-C " + std::to_string(delay_us) + " us after the key");
+        TempDir dir;
+        dir.Write("in.txt", end.input);
+        Terminal t(end.program, {.args = {"in.txt"}, .dir = dir.path()});
+        if (end.first != nullptr) {
+          ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, end.first); })) << t.Dump();
+          t.Send("x");
+        }
+        ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, end.closing); })) << t.Dump();
+        long key_at = now_us();
+        t.Send("\r");
+        while (now_us() < key_at + delay_us) {
+        }
+        t.Send("\x03");
+        int status = t.WaitExit();
+        EXPECT_TRUE(status == 0 || status == 128 + SIGINT) << status;
+        EXPECT_FALSE(t.AltScreen()) << Hex(t.Output().substr(t.Output().size() > 200 ? t.Output().size() - 200 : 0));
+        EXPECT_TRUE(t.ModesRestored());
+        EXPECT_TRUE(t.CursorVisible());
+        TerminalCell pen = t.Pen();
+        EXPECT_TRUE(pen.fg == -1 && pen.bg == -1 && !pen.bold && !pen.reverse);
+      }
 }
 
 // Terminal descriptions as broken ones are found in the wild, compiled
