@@ -100,6 +100,36 @@ TerminalOptions Seat(const Scene& s, bool takeover, const std::string& dir) {
 
 bool Shows(const Terminal& t, const char* text) { return t.Dump().find(text) != std::string::npos; }
 
+long NowUs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1'000'000L + t.tv_nsec / 1000;
+}
+
+// Each in a write of its own, gap_us after the one before.
+void SendApart(Terminal& t, const std::vector<std::string>& keys, long gap_us) {
+  long at = NowUs();
+  for (std::size_t i = 0; i < keys.size(); i++) {
+    if (i > 0) {
+      at += gap_us;
+      while (NowUs() < at) {
+      }
+    }
+    t.Send(keys[i]);
+  }
+}
+
+// Out of the alternate screen, with the modes, the cursor and the colours
+// as before the run.
+void ExpectGivenBackWhole(const Terminal& t) {
+  const std::string& out = t.Output();
+  EXPECT_FALSE(t.AltScreen()) << Hex(out.substr(out.size() > 200 ? out.size() - 200 : 0));
+  EXPECT_TRUE(t.ModesRestored());
+  EXPECT_TRUE(t.CursorVisible());
+  TerminalCell pen = t.Pen();
+  EXPECT_TRUE(pen.fg == -1 && pen.bg == -1 && !pen.bold && !pen.reverse);
+}
+
 void Suspend(Terminal& t, const Scene& s, bool takeover) {
   t.Send("\x1a");
   ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); })) << t.Dump();
@@ -136,9 +166,8 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       if (w.way == Way::kSuspend) {
         Suspend(t, s, takeover);
       } else {
-        // The three Ctrl-C in one write: the terminal flushes its output
-        // at each, and one it took after the give-back sequence had been
-        // written would flush that too, before the test could read it.
+        // The three Ctrl-C in one write, as a key held down sends them;
+        // apart, they are a test of their own below.
         if (w.way == Way::kCtrlC) {
           t.Send("\x03\x03\x03");
         } else {
@@ -217,11 +246,6 @@ TEST(WaysOut, ACtrlCJustAfterTheClosingKeyTakesNothingOfTheWayOut) {
       // Half a second to its closing wait: fewer delays.
       {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", nullptr, "Press a key...", 100, 1},
   };
-  auto now_us = [] {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1'000'000L + t.tv_nsec / 1000;
-  };
   for (const auto& end : ends)
     for (long delay_us = 0; delay_us <= 2000; delay_us += end.step_us)
       for (int i = 0; i < end.tries; i++) {
@@ -234,19 +258,27 @@ TEST(WaysOut, ACtrlCJustAfterTheClosingKeyTakesNothingOfTheWayOut) {
           t.Send("x");
         }
         ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, end.closing); })) << t.Dump();
-        long key_at = now_us();
-        t.Send("\r");
-        while (now_us() < key_at + delay_us) {
-        }
-        t.Send("\x03");
+        SendApart(t, {"\r", "\x03"}, delay_us);
         int status = t.WaitExit();
         EXPECT_TRUE(status == 0 || status == 128 + SIGINT) << status;
-        EXPECT_FALSE(t.AltScreen()) << Hex(t.Output().substr(t.Output().size() > 200 ? t.Output().size() - 200 : 0));
-        EXPECT_TRUE(t.ModesRestored());
-        EXPECT_TRUE(t.CursorVisible());
-        TerminalCell pen = t.Pen();
-        EXPECT_TRUE(pen.fg == -1 && pen.bg == -1 && !pen.bold && !pen.reverse);
+        ExpectGivenBackWhole(t);
       }
+}
+
+// Ctrl-C again and again while the screen is given back: a copy that the
+// line discipline takes after the first has brought the signal empties the
+// output queue too, whatever the gap.
+TEST(WaysOut, CtrlCAgainAndAgainTakesNothingOfTheWayOut) {
+  for (long gap_us = 0; gap_us <= 400; gap_us += 20) {
+    SCOPED_TRACE("Ctrl-C three times, " + std::to_string(gap_us) + " us apart");
+    TempDir dir;
+    dir.Write("in.txt", "ab\nac\n");
+    Terminal t("textfix2", {.args = {"in.txt"}, .dir = dir.path()});
+    ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, "txtfix.txt"); })) << t.Dump();
+    SendApart(t, {"\x03", "\x03", "\x03"}, gap_us);
+    EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
+    ExpectGivenBackWhole(t);
+  }
 }
 
 // Terminal descriptions as broken ones are found in the wild, compiled
