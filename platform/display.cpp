@@ -9,9 +9,10 @@
 // (xenl). What is entered is only used where the way out is there too: the
 // alternate screen only with both smcup and rmcup (else the terminal is one
 // without an alternate screen), bold and reverse video only with sgr0,
-// which ends them. Every cell is drawn as the glyph of its code page 866 byte
-// in the locale's charset (terminal::Glyph), so no data byte ever reaches
-// the terminal as a control code. A frame is one write of the cells that
+// which ends them, colours only with op or sgr0. Every cell is drawn as the
+// glyph of its code page 866 byte in the locale's charset
+// (terminal::Glyph), so no data byte ever reaches the terminal as a
+// control code. A frame is one write of the cells that
 // changed; nothing else is sent: no palette, no keypad mode, one entry into
 // the alternate screen and one exit (again only around a suspend).
 //
@@ -172,7 +173,9 @@ void LookUpCaps() {
   c.civis = Lookup("civis");
   c.cnorm = Lookup("cnorm");
   int n = tigetnum("colors");
-  c.colours = c.setaf == nullptr || c.setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
+  // Colours only where op or sgr0 sets the terminal's own again.
+  bool reset = c.sgr0 != nullptr || Lookup("op") != nullptr;
+  c.colours = !reset || c.setaf == nullptr || c.setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
   c.waits_before_wrap = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
 }
 

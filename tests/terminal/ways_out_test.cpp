@@ -283,9 +283,10 @@ TEST(WaysOut, CtrlCAgainAndAgainTakesNothingOfTheWayOut) {
 
 // Terminal descriptions as broken ones are found in the wild, compiled
 // here by tic: one that enters the alternate screen and has no way out of
-// it, one that leaves it and has no way in, and one without colours (nor an
-// alternate screen, whose way out would set the attributes back) whose bold
-// and reverse video have no sgr0 to end them.
+// it, one that leaves it and has no way in, one without colours whose bold
+// and reverse video have no sgr0 to end them, and one whose colours have
+// neither op nor sgr0 (the last two without an alternate screen, whose way
+// out would set the attributes back).
 const char kHandMade[] =
     "handmade|a terminal described by hand,\n"
     "\tam, xenl, cols#80, lines#25, colors#8, pairs#64,\n"
@@ -295,7 +296,9 @@ const char kHandMade[] =
     "handmade-noexit|an alternate screen without a way out, rmcup@, use=handmade,\n"
     "handmade-noenter|an alternate screen without a way in, smcup@, use=handmade,\n"
     "handmade-nosgr0|no colours and nothing ends bold or reverse video,\n"
-    "\tcolors@, pairs@, setaf@, setab@, op@, sgr0@, smcup@, rmcup@, use=handmade,\n";
+    "\tcolors@, pairs@, setaf@, setab@, op@, sgr0@, smcup@, rmcup@, use=handmade,\n"
+    "handmade-noreset|colours and nothing that sets the terminal's own again,\n"
+    "\top@, sgr0@, smcup@, rmcup@, use=handmade,\n";
 
 // A terminfo directory holding the hand-made descriptions, for TERMINFO.
 std::string CompileHandMade(const TempDir& dir) {
@@ -314,7 +317,7 @@ std::string CompileHandMade(const TempDir& dir) {
 TEST(WaysOut, WhatCannotBeUndoneIsNeverDone) {
   TempDir db_dir;
   const std::string db = CompileHandMade(db_dir);
-  for (const char* term : {"handmade-noexit", "handmade-noenter", "handmade-nosgr0"}) {
+  for (const char* term : {"handmade-noexit", "handmade-noenter", "handmade-nosgr0", "handmade-noreset"}) {
     SCOPED_TRACE(term);
     TempDir dir;
     dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
