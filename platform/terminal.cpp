@@ -23,9 +23,10 @@ namespace {
 
 constexpr int kKeyGapMs = 25;  // the bytes of one key arrive together
 // How long the terminal is given to read what was written before the
-// caller's modes come back (Settle): far longer than a pseudo-terminal
-// takes to pass it on, even on a busy machine.
-constexpr long kSettleMs = 50;
+// caller's modes come back (Settle). A pseudo-terminal passes bytes on
+// within a millisecond nearly always, and took 8 ms at the worst seen on a
+// busy machine; every run that took the screen pays this at its end.
+constexpr long kSettleMs = 20;
 constexpr int kTimeout = -2;
 
 struct TerminalState {
