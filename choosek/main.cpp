@@ -7,7 +7,6 @@
 #include "cp866.h"
 #include "process.h"
 #include "settings.h"
-#include "stdout_writer.h"
 #include "stdstream.h"
 #include "usage.h"
 
@@ -17,7 +16,8 @@ namespace {
 const Settings ChoosekSettings = {
     .Name = "choosek",
     .Synopsis = "choosek",
-    .Does = "Asks for m and k; counts the combinations of m taken k at a time, step by step."};
+    .Does = "Asks for m and k; counts the combinations of m taken k at a time, step by step.",
+    .ResultOnStandardOutput = true};
 
 // Shows the prompt and reads one number. A line that holds no number is
 // dropped and the prompt shown again, so it cannot be read over and over.
@@ -69,7 +69,6 @@ int main(int argc, char* argv[]) {
   using namespace choosek;
   UseSettings(ChoosekSettings);
   if (Answered(argc, argv)) return 0;
-  stdout_writer::OutputIsResult(ChoosekSettings.Name);
   dos::printf("%s", "\n Число сочетаний из m элеметов по k без повторений;"_866);
   std::int16_t m, k;
   if (!AskM(&m) || !AskK(m, &k)) {

@@ -35,6 +35,10 @@ struct Settings {
   // Whether its argument is an input file's name, which "--help" and the
   // like may be too.
   bool TakesFile = false;
+  // Whether its standard output is its whole result (it writes no result
+  // file): from the handing over on, a write there that fails ends the run
+  // (stdout_writer.h).
+  bool ResultOnStandardOutput = false;
   // The message table, indexed by status code; entry 0 is the success text.
   std::span<const Message> Msg = {};
   // The text of the status bar Logo draws, at most 79 characters.
