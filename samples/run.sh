@@ -32,9 +32,11 @@ heading() {
   printf '\n=== %s\n' "$*"
 }
 
+declare -A shown=()
 run() {  # run NAME KEYS ARGS...: the program's transcript, then its status
   local name=$1 keys=$2
   shift 2
+  shown[$name]=1
   set +e
   printf '%b' "$keys" | "$bin/$name" "$@" | show
   local status=${PIPESTATUS[1]}
@@ -80,3 +82,13 @@ run samesum ''
 heading "choosek: combinations of m elements taken k at a time"
 echo "answers typed: $(tr '\n' ' ' < "$root/samples/choosek.txt")"
 run choosek "$(cat "$root/samples/choosek.txt")\n"
+
+# Every program the build declares has its run above.
+missing=0
+while read -r name; do
+  if [ -z "${shown[$name]:-}" ]; then
+    echo "samples/run.sh: $name has no sample run here" >&2
+    missing=1
+  fi
+done < "$root/$build/programs.txt"
+exit "$missing"

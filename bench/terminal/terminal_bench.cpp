@@ -9,11 +9,13 @@
 // or fails here.
 //
 //   terminal_bench [rounds]     (default 15)
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "bench_run.h"
+#include "programs.h"
 
 namespace {
 
@@ -81,6 +83,12 @@ int main(int argc, char** argv) {
       {"choosek, m 4, k 2", {"choosek", "", "4\n2\n", 0, "", {{"m: ", "4\r"}, {"k: ", "2\r"}}}, "", "", 0},
       {"samesum", {"samesum", "", "", 0, "", {}}, "", "", 0},
   };
+
+  for (const char* program : kPrograms)
+    if (std::none_of(std::begin(runs), std::end(runs), [&](const Short& s) { return s.job.program == program; })) {
+      std::fprintf(stderr, "terminal_bench: %s has no run here\n", program);
+      return 1;
+    }
 
   std::printf("on an 80 x 25 pseudo-terminal against a pipe, median of %d\n", rounds);
   bench::PrintHeader("pipe");

@@ -5,6 +5,7 @@
 // file is replaced whole or not at all, and nothing else is touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "cp866.h"
 #include "file_lock.h"
 #include "full_file_system.h"
+#include "programs.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "transcript.h"
@@ -89,6 +91,17 @@ const Program kTextfix{
     .done = "\r\n Результаты в файле textfix.txt!"_866 + Closing(0, "ОК"_866), .opens_first = true};
 
 const Program* const kFilePrograms[] = {&kZerozone, &kTiles, &kWordlink, &kTextfix2, &kTextfix};
+
+// The programs that take no file: those the build declares (programs.h)
+// that have no row above.
+std::vector<const char*> ProgramsWithoutAFile() {
+  std::vector<const char*> names;
+  for (const char* name : kPrograms)
+    if (std::none_of(std::begin(kFilePrograms), std::end(kFilePrograms),
+                     [&](const Program* p) { return std::strcmp(p->name, name) == 0; }))
+      names.push_back(name);
+  return names;
+}
 
 // kStdin: in.txt is a link to /dev/stdin, which is a pipe.
 enum class Input { kFile, kDirectory, kUnreadable, kMissing, kFifo, kStdin };
@@ -341,7 +354,7 @@ TEST(Arguments, HelpVersionAndPaths) {
     }
   // The programs that take no file answer always, and otherwise run as
   // they do without arguments.
-  for (const char* p : {"choosek", "samesum"}) {
+  for (const char* p : ProgramsWithoutAFile()) {
     SCOPED_TRACE(p);
     TempDir dir;
     for (const char* name : {"--help", "-h", "--version"}) dir.Write(name, "4\n2\n");

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there:
-# bin/ holds exactly the seven programs, executable and runnable from
-# there; share/man/man1 holds exactly their seven pages and share/man/man7
-# the suite's overview page, compressed, which man finds by name and which
-# format without a warning in the C locale and in a UTF-8 one; share/doc
-# holds the copyright file, the changelog and the sample inputs.
+# bin/ holds exactly the build's programs (BUILD_DIR/programs.txt),
+# executable and runnable from there; share/man/man1 holds exactly their
+# pages and share/man/man7 the suite's overview page, compressed, which man
+# finds by name and which format without a warning in the C locale and in a
+# UTF-8 one; share/doc holds the copyright file, the changelog and the
+# sample inputs.
 #
 # Usage: check_install.sh CMAKE BUILD_DIR
 set -uo pipefail
 cmake=$1
 build=$2
-programs=(zerozone tiles wordlink2 textfix2 textfix choosek samesum)
+mapfile -t programs < "$build/programs.txt" || exit 1
 
 prefix=$(mktemp -d)
 [ -d "$prefix" ] || exit 1
@@ -53,6 +54,10 @@ work=$(mktemp -d -p "$prefix")
 declare -A status=([zerozone]=1 [tiles]=1 [wordlink2]=1 [textfix2]=1 [textfix]=1
                    [choosek]=1 [samesum]=0)
 for p in "${programs[@]}"; do
+  if [ -z "${status[$p]:-}" ]; then
+    fail "$p has no status in the table of tests/install/check_install.sh"
+    continue
+  fi
   exe=$prefix/bin/$p
   if [ ! -f "$exe" ] || [ ! -x "$exe" ]; then
     fail "$exe is not an executable file"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the packages of a build with CPack and checks them:
-# - the tarball and the Debian package hold exactly the seven programs,
-#   their seven man pages and the suite's overview page dosclassics(7)
-#   (compressed), the copyright file, the changelog and the sample inputs
-#   in the documentation's examples directory;
+# - the tarball and the Debian package hold exactly the build's programs
+#   (BUILD_DIR/programs.txt), their man pages and the suite's overview page
+#   dosclassics(7) (compressed), the copyright file, the changelog and the
+#   sample inputs in the documentation's examples directory;
 # - the Debian package's dependencies were computed by dpkg-shlibdeps: libc6
 #   with its version, and the terminfo library's package, which the
 #   programs open only at a terminal and link no copy of;
@@ -19,7 +19,7 @@
 set -uo pipefail
 build=$(cd "$1" && pwd)
 name=dosclassics
-programs=(zerozone tiles wordlink2 textfix2 textfix choosek samesum)
+mapfile -t programs < "$build/programs.txt" || exit 1
 samples=(board.txt choosek.txt pair.txt words.txt zeros.txt)
 
 scratch=$(mktemp -d)
@@ -144,6 +144,10 @@ run() {  # run DIR EXE PROGRAM: the transcript in DIR.out, the status in DIR.sta
   echo $? > "$1.status"
 }
 for p in "${programs[@]}"; do
+  if [ -z "${keys[$p]+set}" ]; then
+    fail "$p has no keys in the table of tests/install/check_package.sh"
+    continue
+  fi
   run "$scratch/installed/$p" "/usr/bin/$p" "$p"
   run "$scratch/built/$p" "$build/bin/$p" "$p"
   status=$(cat "$scratch/installed/$p.status")

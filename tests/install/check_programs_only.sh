@@ -2,14 +2,14 @@
 # The programs build without what only the tests need. With libvterm and
 # GoogleTest out of reach (pkg-config sees ncursesw alone, find_package of
 # GTest disabled), a fresh configure with tests off and its build succeed,
-# and bin/ holds exactly the seven programs. The same configure with tests
-# on must fail, or the two were never out of reach.
+# and bin/ holds exactly the programs the build declares (programs.txt).
+# The same configure with tests on must fail, or the two were never out of
+# reach.
 #
 # Usage: check_programs_only.sh BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 build=$1
-programs=(zerozone tiles wordlink2 textfix2 textfix choosek samesum)
 
 pcdir=$(pkg-config --variable=pcfiledir ncursesw) || {
   echo "FAIL: pkg-config finds no ncursesw"
@@ -39,7 +39,7 @@ if ! out=$("${hide[@]}" cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2
   exit 1
 fi
 
-want=$(printf '%s\n' "${programs[@]}" | sort)
+want=$(sort "$build/programs.txt")
 got=$(ls -A "$build/bin" 2>/dev/null | sort)
 if [ "$want" != "$got" ]; then
   echo "FAIL: $build/bin holds [${got//$'\n'/ }], expected [${want//$'\n'/ }]"

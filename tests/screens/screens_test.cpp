@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "picture.h"
+#include "programs.h"
 #include "pty_terminal.h"
 #include "scene.h"
 
@@ -62,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Readme, Screens, testing::ValuesIn(Scenes()),
                            for (char c : info.param.name) name += c == '-' ? '_' : c;
                            return name;
                          });
+
+// Every program the build declares has its picture in the README.
+TEST(Screens, EveryProgramHasAScene) {
+  for (const std::string program : kPrograms)
+    EXPECT_TRUE(std::ranges::any_of(Scenes(), [&](const Scene& s) { return s.program == program; }))
+        << program << " has no scene in tools/screens/scene.cpp";
+}
 
 // samesum writes its list at once, here all of it before anything is read:
 // the screen still stops where the first number is complete, and the rest
