@@ -390,14 +390,15 @@ void PassOn(Pass& P, std::int16_t i, int after) {
   }
 }
 
-// The n trials of a sweep by position, each weighed against the lowest
-// measure before it, best, which it lowers when it goes below.
+// The n trials of a sweep by position, each weighed (trial, handed the
+// pass) against the lowest measure before it, best, which it lowers when
+// it goes below.
 template <typename Trial>
 void Sweep(Pass& P, std::int16_t n, int shift, int L, int after, std::int16_t& best, Trial trial) {
   StartSweep(P, shift, L, after);
   for (std::int16_t i = 0; i < n; i++) {
     P.Bound = best;
-    std::int16_t m = trial(i);
+    std::int16_t m = trial(P, i);
     if (m < best) best = m;
     PassOn(P, i, after);
   }
@@ -419,12 +420,12 @@ std::int16_t Weigh(const char* s1, const char* s2, std::int16_t* del, std::int16
   // sweep of the prefix for each kind.
   std::int16_t l = P.l1 < t.l2 ? P.l1 : t.l2;
   std::int16_t best = c;
-  Sweep(P, P.l1, -1, P.l1 - 1, 1, best, [&](std::int16_t i) { return del[i] = Del(P, i); });
-  Sweep(P, l, 1, P.l1 + 1, 0, best, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], 1); });
-  Sweep(P, l, 0, P.l1, 1, best, [&](std::int16_t i) { return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], 0); });
+  Sweep(P, P.l1, -1, P.l1 - 1, 1, best, [&](const Pass& p, std::int16_t i) { return del[i] = Del(p, i); });
+  Sweep(P, l, 1, P.l1 + 1, 0, best, [&](const Pass& p, std::int16_t i) { return ins[i] = Put(p, i, s2[i], 1); });
+  Sweep(P, l, 0, P.l1, 1, best,
+        [&](const Pass& p, std::int16_t i) { return chn[i] = s1[i] == s2[i] ? c : Put(p, i, s2[i], 0); });
   return c;
 }
-
 
 }  // namespace
 
