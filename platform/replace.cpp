@@ -20,17 +20,17 @@ namespace replace {
 
 namespace {
 
-constexpr int kCopySize = 8192;   // bytes moved by one read or write call of the copy in place
-constexpr int kMaxLinks = 40;     // symbolic links followed, as the kernel does
-constexpr int kTempTries = 100;   // temporary names tried before giving up
-constexpr int kAttributeRoom = 65536;  // every extended attribute's name of a file, or the largest value
+constexpr int kCopySize = 8192;        // bytes moved by one read or write call of the copy in place
+constexpr int kMaxLinks = 40;          // symbolic links followed, as the kernel does
+constexpr int kTempTries = 100;        // temporary names tried before giving up
+constexpr int kAttributeRoom = 65536;  // the names of every extended attribute of a file, or the largest value
 
-// Zeroed memory, as the open files' table is.
+// The module's state, in zeroed memory.
 struct ReplaceState {
   // Set while pending_file[i]->temp names a temporary file of ours: the one
   // thing a fatal signal must undo. Read in a signal handler, so plain flags.
   volatile sig_atomic_t pending[kMaxPending];
-  const Replacement* pending_file[kMaxPending];
+  const Replacement* pending_file[kMaxPending];  // whose temporary file each flag stands for
   std::uint64_t stir;  // RandomPart's own randomness, where the system has none yet
   char attribute_names[kAttributeRoom];
   char attribute_value[kAttributeRoom];
