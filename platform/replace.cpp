@@ -1,3 +1,7 @@
+// How a file written takes the older one's place (replace.h), step by
+// step: the links followed, the temporary name, the owner, mode, ACL and
+// attributes kept, the lock, the writing in place, and the step a fatal
+// signal runs to remove what the run would leave.
 #include "replace.h"
 
 #include <atomic>
