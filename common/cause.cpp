@@ -50,9 +50,9 @@ std::size_t Escaped(unsigned char c, char* out) {
   return 4;
 }
 
-// Name as the line gives it, into state.name: a name can hold any byte, and the
-// line may land on a terminal, so no control character goes out raw. The
-// control characters (below 32, and 127) and a backslash take the forms
+// Name as the line gives it, into state.name: a name can hold any byte, and
+// the line may land on a terminal, so no control character goes out raw.
+// The control characters (below 32, and 127) and a backslash take the forms
 // ls -b shows ("\n", "\\", "\033"); so do both bytes of the UTF-8 form of a
 // C1 control (C2 80 to C2 9F, "\302\233"), which a UTF-8 terminal obeys as
 // it obeys ESC [. Every other byte stays as it is, so a UTF-8 or code page
@@ -88,12 +88,8 @@ void Complain(std::int16_t Code) {
   if (Code == 0) return;
   const char* why = state.reason != 0 ? dos::strerror(state.reason) : WhyText(Code);
   if (state.reason == 0 && Code == state.explained && state.explanation != nullptr) why = state.explanation;
-  const char* program = ProgramSettings().Name;
-  if (state.concerned != nullptr) {
-    Escape(state.concerned);
-    std::snprintf(state.line, sizeof state.line, "%s: %s: %s", program, state.name, why);
-  } else {
-    std::snprintf(state.line, sizeof state.line, "%s: %s", program, why);
-  }
+  if (state.concerned != nullptr) Escape(state.concerned);
+  process::ErrorLine(state.line, sizeof state.line, ProgramSettings().Name,
+                     state.concerned != nullptr ? state.name : nullptr, why);
   process::SayAtExit(state.line);
 }
