@@ -147,7 +147,7 @@ char ProcState(int pid) {
 }  // namespace
 
 Terminal::Terminal(const std::string& program, const TerminalOptions& options)
-    : rows_(options.rows), cols_(options.cols) {
+    : pipe_held_(options.hold_pipe), rows_(options.rows), cols_(options.cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
@@ -214,7 +214,7 @@ void Terminal::Read(int ms, bool hold) {
   char buf[65536];
   for (;;) {
     long left = until - NowMs();
-    if (pipe_ >= 0) {
+    if (pipe_ >= 0 && !pipe_held_) {
       ssize_t n;
       while ((n = read(pipe_, buf, sizeof buf)) > 0) piped_.append(buf, static_cast<std::size_t>(n));
     }
@@ -337,13 +337,28 @@ void Terminal::Kill(int sig) {
   if (!exited_ && program_ > 0) kill(program_, sig);
 }
 
-bool Terminal::BlockedOnRead() const {
-  if (exited_ || program_ <= 0 || ProcState(program_) != 'S') return false;
-  // "number arg0 ...": a read of descriptor 0, or a poll for it.
+// The system call the program sleeps in ("number arg0 ..."), and whether
+// its first argument is descriptor fd (0 to 9); number -1 when it is not
+// asleep.
+long Terminal::SleepingCall(int fd, bool* on_fd) const {
+  if (exited_ || program_ <= 0 || ProcState(program_) != 'S') return -1;
   std::string call = ReadProc(program_, "syscall");
-  long number = std::strtol(call.c_str(), nullptr, 10);
   std::size_t space = call.find(' ');
-  bool fd0 = space != std::string::npos && call.compare(space + 1, 4, "0x0 ") == 0;
+  *on_fd = space != std::string::npos && call.compare(space + 1, 4, "0x" + std::to_string(fd) + " ") == 0;
+  return std::strtol(call.c_str(), nullptr, 10);
+}
+
+bool Terminal::BlockedOnWrite() const {
+  bool fd1 = false;
+  long number = SleepingCall(1, &fd1);
+  return fd1 && (number == SYS_write || number == SYS_writev);
+}
+
+bool Terminal::BlockedOnRead() const {
+  // A read of descriptor 0, or a poll for it.
+  bool fd0 = false;
+  long number = SleepingCall(0, &fd0);
+  if (number < 0) return false;
   if (number == SYS_read) return fd0;
 #ifdef SYS_poll
   if (number == SYS_poll) return true;

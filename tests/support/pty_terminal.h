@@ -26,6 +26,10 @@ struct TerminalOptions {
   std::vector<std::string> env;         // "NAME=value" set for the program (LANG=C.UTF-8 else)
   std::vector<int> ignored;             // signals the program inherits as ignored (SIG_IGN)
   bool stdout_pipe = false;             // standard output into a pipe (read back: Piped())
+  // With stdout_pipe: the pipe is not read until ReleasePipe(), so that a
+  // run that writes more than the pipe holds waits in a write it cannot
+  // pass by itself (BlockedOnWrite), as under a reader that has stopped.
+  bool hold_pipe = false;
   std::string stdout_file;              // standard output into this file ("" = the terminal)
   // A background job (command &): a read of the terminal or a change of
   // its modes stops it (SIGTTIN, SIGTTOU) instead of going through.
@@ -84,6 +88,11 @@ class Terminal {
   // True while the program sleeps in a read of its standard input (or a
   // poll for it): it has passed any discard and takes the next key.
   bool BlockedOnRead() const;
+  // True while the program sleeps in a write of its standard output: with
+  // hold_pipe, it has filled the pipe.
+  bool BlockedOnWrite() const;
+  // Reads the standard-output pipe from now on (hold_pipe).
+  void ReleasePipe() { pipe_held_ = false; }
   // How many reads the program has finished (of any file): grows once a
   // read that waited has taken what was sent.
   long Reads() const;
@@ -108,6 +117,7 @@ class Terminal {
   int pid_ = -1;      // the parent standing for the shell
   int program_ = -1;  // the program
   int pipe_ = -1;     // standard output, when it goes into a pipe
+  bool pipe_held_ = false;
   int rows_, cols_;
   bool exited_ = false;
   int exit_code_ = -1;
@@ -123,4 +133,5 @@ class Terminal {
   // screen or (hold) into held_.
   void Read(int ms, bool hold);
   static int OnTermProp(int prop, void* val, void* user);
+  long SleepingCall(int fd, bool* on_fd) const;
 };
