@@ -219,19 +219,21 @@ void Terminal::Read(int ms, bool hold) {
       while ((n = read(pipe_, buf, sizeof buf)) > 0) piped_.append(buf, static_cast<std::size_t>(n));
     }
     pollfd p{master_, POLLIN, 0};
-    int r = poll(&p, 1, left > 0 ? static_cast<int>(left < 20 ? left : 20) : 0);
-    if (r > 0) {
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n > 0) {
-        if (hold)
-          held_.append(buf, static_cast<std::size_t>(n));
-        else
-          vterm_input_write(vt_, buf, static_cast<size_t>(n));
-        bytes_read_ += static_cast<std::size_t>(n);
-        output_.append(buf, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EAGAIN) continue;
+    poll(&p, 1, left > 0 ? static_cast<int>(left < 20 ? left : 20) : 0);
+    // A read, even when the poll saw nothing: one that finds nothing first
+    // waits for what the terminal is still passing on from the program's
+    // side, so each pump ends with all the program wrote before it read.
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      if (hold)
+        held_.append(buf, static_cast<std::size_t>(n));
+      else
+        vterm_input_write(vt_, buf, static_cast<size_t>(n));
+      bytes_read_ += static_cast<std::size_t>(n);
+      output_.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN) {
       // EIO: the program closed its side; nothing more will come.
       Reap(false);
       if (left > 0) usleep(1000);
@@ -378,6 +380,15 @@ bool Terminal::Press(const std::string& keys, const std::function<bool()>& done,
   if (!WaitFor([&] { return BlockedOnRead() || Exited(); }, timeout_ms)) return false;
   Send(keys);
   return WaitFor(done, timeout_ms);
+}
+
+bool Terminal::WaitEnded(int timeout_ms) {
+  long until = NowMs() + timeout_ms;
+  for (Reap(false); !exited_; Reap(false)) {
+    if (NowMs() >= until) return false;
+    usleep(1000);
+  }
+  return true;
 }
 
 int Terminal::WaitExit(int timeout_ms) {

@@ -54,7 +54,9 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Reads what the program wrote, for up to ms milliseconds.
+  // Reads what the program wrote, for up to ms milliseconds: at least all
+  // it had written when the call began, however late the terminal passes
+  // it on.
   void Pump(int ms);
   // Pumps until pred holds or timeout_ms has passed; returns pred().
   bool WaitFor(const std::function<bool()>& pred, int timeout_ms = 10000);
@@ -108,6 +110,10 @@ class Terminal {
   // Waits for the program to end: its exit status, or 128 + the signal.
   // -1 when it is still running after timeout_ms.
   int WaitExit(int timeout_ms = 10000);
+  // Waits for the program to end without reading what it wrote: all of it
+  // then waits in the terminal for the next pump. False when it is still
+  // running after timeout_ms (or waits for its output to be read).
+  bool WaitEnded(int timeout_ms = 10000);
   bool Exited() const { return exited_; }
   // The terminal's modes now equal those before the program started.
   bool ModesRestored() const;
