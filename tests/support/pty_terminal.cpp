@@ -248,6 +248,9 @@ bool Terminal::WaitFor(const std::function<bool()>& pred, int timeout_ms) {
     if (NowMs() >= until) return false;
     Pump(20);
   }
+  // The program may have finished its output and gone to its wait after
+  // the pump's last read: what it wrote before the wait is read too.
+  if (BlockedOnRead()) Pump(0);
   return true;
 }
 

@@ -58,7 +58,9 @@ class Terminal {
   // it had written when the call began, however late the terminal passes
   // it on.
   void Pump(int ms);
-  // Pumps until pred holds or timeout_ms has passed; returns pred().
+  // Pumps until pred holds or timeout_ms has passed; returns pred(). When
+  // pred holds while the program waits for input, all it wrote before the
+  // wait is read as well.
   bool WaitFor(const std::function<bool()>& pred, int timeout_ms = 10000);
   // As WaitFor, but the output goes into the screen a byte at a time and
   // stops at the first byte after which pred holds: the screen is then as

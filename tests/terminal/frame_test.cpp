@@ -121,9 +121,8 @@ TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
   std::size_t before = t.BytesRead();
   t.Resize(20, 60);
-  // Back at its wait after the redraw, all of which is then read.
+  // Back at its wait after the redraw: all of that is read then.
   ASSERT_TRUE(t.WaitFor([&] { return t.BytesRead() > before && t.BlockedOnRead(); })) << "the program redraws";
-  t.Pump(0);
   EXPECT_EQ(t.Text(3, 3, 3), "дом");
   EXPECT_EQ(t.At(20, 60).bg, AnsiOf(BLUE));
   t.Resize(25, 80);
