@@ -6,10 +6,10 @@
 // written there), in a long run with standard output into a pipe and
 // standard input the terminal. A run is caught where it cannot go on by
 // itself: at a key wait, in a run that never ends within a test, or in a
-// write into the pipe that the test has stopped reading. Each signal comes three times back to back,
-// as from a user who presses Ctrl-C again or a supervisor that signals the
-// process and then its group: the copies after the first wait behind the
-// clean-up.
+// write into the pipe that the test has stopped reading. Each signal comes
+// three times back to back, as from a user who presses Ctrl-C again or a
+// supervisor that signals the process and then its group: the copies after
+// the first wait behind the clean-up.
 #include <gtest/gtest.h>
 
 #include <csignal>
