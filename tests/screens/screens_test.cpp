@@ -3,7 +3,6 @@
 // equal the one in the repository. When a program's screen changes on
 // purpose, `bash tools/update-screens.sh` writes them anew.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -77,7 +76,7 @@ TEST(Screens, EveryProgramHasAScene) {
 // goes in at the next pump.
 TEST(WaitForExactly, StopsAtTheByteThatCompletesWhatIsWaitedFor) {
   Terminal u("samesum", {});
-  usleep(200 * 1000);
+  ASSERT_TRUE(u.WaitEnded());
   ASSERT_TRUE(u.WaitForExactly([&] { return u.Text(2, 1, 3) == " 18"; })) << u.Dump();
   EXPECT_EQ(u.Row(2), std::string(" 18") + std::string(77, ' ')) << u.Dump();
   EXPECT_EQ(u.Row(3).find_first_not_of(' '), std::string::npos) << u.Dump();
