@@ -3,6 +3,7 @@
 // equal the one in the repository. When a program's screen changes on
 // purpose, `bash tools/update-screens.sh` writes them anew.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -41,6 +42,19 @@ std::string Differences(const std::string& want, const std::string& got) {
   return out;
 }
 
+// Polls, for up to 10 s, until a child of this process has ended (the
+// program's parent standing for the shell ends with it), without reaping
+// it and without reading the terminal: the program's output is then all
+// written and nothing of it read.
+bool ChildEnded() {
+  for (int waited = 0; waited < 10000; waited += 10) {
+    siginfo_t info{};
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) return true;
+    usleep(10 * 1000);
+  }
+  return false;
+}
+
 class Screens : public testing::TestWithParam<Scene> {};
 
 TEST_P(Screens, ThePictureInTheRepositoryIsWhatTheProgramShows) {
@@ -68,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Readme, Screens, testing::ValuesIn(Scenes()),
 // goes in at the next pump.
 TEST(WaitForExactly, StopsAtTheByteThatCompletesWhatIsWaitedFor) {
   Terminal u("samesum", {});
-  usleep(200 * 1000);
+  ASSERT_TRUE(ChildEnded()) << "samesum did not end";
   ASSERT_TRUE(u.WaitForExactly([&] { return u.Text(2, 1, 3) == " 18"; })) << u.Dump();
   EXPECT_EQ(u.Row(2), std::string(" 18") + std::string(77, ' ')) << u.Dump();
   EXPECT_EQ(u.Row(3).find_first_not_of(' '), std::string::npos) << u.Dump();
