@@ -1,3 +1,12 @@
+// zerozone's labelling: Area gives each zero cell, row by row, the label
+// IsArea finds among its labelled neighbours, or a new one; where labels
+// of one region meet they are joined (Same), so that each region counts
+// once, in a single sweep of the matrix.
+//
+// The plain twin is reference::ZeroRegions (tests/reference/
+// zero_regions.h), a flood fill from each zero cell not yet reached:
+// Area.AgreesWithAFloodFill (tests/zerozone/area_test.cpp) and
+// fuzz/intmatrix_fuzz.cpp hold Area and its labels to it.
 #include "zerozone.h"
 
 namespace zerozone {
