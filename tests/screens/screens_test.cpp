@@ -76,7 +76,7 @@ TEST(Screens, EveryProgramHasAScene) {
 // goes in at the next pump.
 TEST(WaitForExactly, StopsAtTheByteThatCompletesWhatIsWaitedFor) {
   Terminal u("samesum", {});
-  ASSERT_TRUE(u.WaitEnded());
+  ASSERT_TRUE(u.WaitEnded()) << "samesum did not end";
   ASSERT_TRUE(u.WaitForExactly([&] { return u.Text(2, 1, 3) == " 18"; })) << u.Dump();
   EXPECT_EQ(u.Row(2), std::string(" 18") + std::string(77, ' ')) << u.Dump();
   EXPECT_EQ(u.Row(3).find_first_not_of(' '), std::string::npos) << u.Dump();
