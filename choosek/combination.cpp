@@ -25,22 +25,50 @@ struct Call {
 };
 
 // The recursion nests up to m - 1 calls, more than a thread's stack should
-// have to hold at m = 32767, so the calls still to be made wait here
-// instead. Each expanded call leaves at most one
-// call waiting per element taken away, so m entries always suffice.
+// have to hold at m = 32767, so the calls still to be made wait on a stack
+// of their own instead. Each expanded call leaves at most one call waiting
+// per element taken away, so m entries always suffice.
 constexpr int MAX_PENDING = INT16_MAX + 1;
-Call Pending[MAX_PENDING];
 
 // A count prints a trace line for every call of the rule, so each is
-// formatted here as printf("\n %d %d", k, m) would, and they reach
-// standard output a buffer at a time (the buffer goes out before C
-// returns).
-char Trace[1 << 14];
-std::size_t TraceLen = 0;
+// formatted as printf("\n %d %d", k, m) would, and they reach standard
+// output a buffer at a time.
+constexpr std::size_t kTraceBytes = 1 << 14;
+
+// The walk below a call depends on its k and m alone, so a small subtree
+// prints the same text, and adds the same count, every time it recurs:
+// in a large count most lines belong to such repeats. Each subtree of at
+// most kMostCached bytes is formed once (from its two sub-calls, already
+// formed) and then written whole; the count is the same sum of the base
+// cases, taken in larger pieces.
+constexpr int kCachedM = 64;                  // k and m below this
+constexpr std::size_t kMostCached = 1 << 13;  // bytes of one subtree's trace
+constexpr std::size_t kArenaSize = 1 << 22;
+struct Subtree {
+  bool known;        // the size below is worked out
+  bool formed;       // text and count are here
+  std::size_t size;  // bytes of its trace, kMostCached + 1 for any larger
+  const char* text;
+  std::uint64_t count;
+};
+
+// Zero at start. The trace is empty between counts (it goes out before C
+// returns); the subtrees formed hold only what a (k, m) prints and counts,
+// so they stay good for every count after.
+struct CountState {
+  Call Pending[MAX_PENDING];  // the calls still to be made
+  char Trace[kTraceBytes];
+  std::size_t TraceLen;
+  Subtree Cache[kCachedM][kCachedM];
+  char Arena[kArenaSize];  // the text of the subtrees formed
+  std::size_t ArenaUsed;
+};
+
+CountState state;
 
 void FlushTrace() {
-  dos::fwrite_stdout(Trace, TraceLen);
-  TraceLen = 0;
+  dos::fwrite_stdout(state.Trace, state.TraceLen);
+  state.TraceLen = 0;
 }
 
 // One trace line at p; returns its end.
@@ -54,29 +82,9 @@ char* PutLine(char* p, std::int16_t k, std::int16_t m) {
 
 void TraceLine(std::int16_t k, std::int16_t m) {
   constexpr std::size_t kLongest = sizeof "\n -32768 -32768" - 1;
-  if (TraceLen > sizeof Trace - kLongest) FlushTrace();
-  TraceLen = static_cast<std::size_t>(PutLine(Trace + TraceLen, k, m) - Trace);
+  if (state.TraceLen > kTraceBytes - kLongest) FlushTrace();
+  state.TraceLen = static_cast<std::size_t>(PutLine(state.Trace + state.TraceLen, k, m) - state.Trace);
 }
-
-// The walk below a call depends on its k and m alone, so a small subtree
-// prints the same text, and adds the same count, every time it recurs:
-// in a large count most lines belong to such repeats. Each subtree of at
-// most kMostCached bytes is formed once (from its two sub-calls, already
-// formed) and then written whole; the count is the same sum of the base
-// cases, taken in larger pieces.
-constexpr int kCachedM = 64;                  // k and m below this
-constexpr std::size_t kMostCached = 1 << 13;  // bytes of one subtree's trace
-constexpr std::size_t kArenaSize = 1 << 22;
-char Arena[kArenaSize];
-std::size_t ArenaUsed = 0;
-struct Subtree {
-  bool known;        // the size below is worked out
-  bool formed;       // text and count are here
-  std::size_t size;  // bytes of its trace, kMostCached + 1 for any larger
-  const char* text;
-  std::uint64_t count;
-};
-Subtree Cache[kCachedM][kCachedM];
 
 bool IsBase(std::int16_t k, std::int16_t m) { return k == m || (k < 2 && m == 1) || k == 1; }
 std::uint64_t BaseCount(std::int16_t k, std::int16_t m) { return k == 1 && m != 1 ? static_cast<std::uint64_t>(m) : 1; }
@@ -89,7 +97,7 @@ std::size_t LineSize(std::int16_t k, std::int16_t m) {
 // The size of the trace below (k, m), capped just above kMostCached.
 std::size_t Size(std::int16_t k, std::int16_t m) {
   if (k < 1 || m < 1 || k >= kCachedM || m >= kCachedM) return kMostCached + 1;
-  Subtree& t = Cache[k][m];
+  Subtree& t = state.Cache[k][m];
   if (!t.known) {
     t.size = LineSize(k, m);
     if (!IsBase(k, m)) t.size += Size(static_cast<std::int16_t>(k - 1), static_cast<std::int16_t>(m - 1));
@@ -105,9 +113,9 @@ std::size_t Size(std::int16_t k, std::int16_t m) {
 // kCachedM calls deep.
 const Subtree* Formed(std::int16_t k, std::int16_t m) {
   if (Size(k, m) > kMostCached) return nullptr;
-  Subtree& t = Cache[k][m];
+  Subtree& t = state.Cache[k][m];
   if (t.formed) return &t;
-  if (t.size > kArenaSize - ArenaUsed) return nullptr;
+  if (t.size > kArenaSize - state.ArenaUsed) return nullptr;
   const Subtree* first = nullptr;
   const Subtree* second = nullptr;
   if (!IsBase(k, m)) {
@@ -115,7 +123,7 @@ const Subtree* Formed(std::int16_t k, std::int16_t m) {
     second = Formed(k, static_cast<std::int16_t>(m - 1));
     if (first == nullptr || second == nullptr) return nullptr;
   }
-  char* p = Arena + ArenaUsed;
+  char* p = state.Arena + state.ArenaUsed;
   t.text = p;
   p = PutLine(p, k, m);
   t.count = BaseCount(k, m);
@@ -125,7 +133,7 @@ const Subtree* Formed(std::int16_t k, std::int16_t m) {
     std::memcpy(p, second->text, second->size);
     t.count = first->count + second->count;
   }
-  ArenaUsed += t.size;
+  state.ArenaUsed += t.size;
   t.formed = true;
   return &t;
 }
@@ -140,9 +148,9 @@ std::uint64_t C(std::int16_t k, std::int16_t m) {
   // those can overflow unless the total does.
   std::uint64_t r = 0;
   int n = 0;
-  Pending[n++] = {k, m};
+  state.Pending[n++] = {k, m};
   while (n > 0) {
-    Call c = Pending[--n];
+    Call c = state.Pending[--n];
     if (const Subtree* t = Formed(c.k, c.m)) {
       FlushTrace();
       dos::fwrite_stdout(t->text, t->size);
@@ -163,8 +171,8 @@ std::uint64_t C(std::int16_t k, std::int16_t m) {
       if (n + 2 > MAX_PENDING) std::abort();  // cannot happen for 1 <= k <= m
       // The second call is stacked first so the first one's whole walk
       // comes before it.
-      Pending[n++] = {c.k, static_cast<std::int16_t>(c.m - 1)};
-      Pending[n++] = {static_cast<std::int16_t>(c.k - 1), static_cast<std::int16_t>(c.m - 1)};
+      state.Pending[n++] = {c.k, static_cast<std::int16_t>(c.m - 1)};
+      state.Pending[n++] = {static_cast<std::int16_t>(c.k - 1), static_cast<std::int16_t>(c.m - 1)};
       continue;
     }
     if (r > UINT64_MAX - base) Overflow = true;

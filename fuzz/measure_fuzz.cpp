@@ -1,7 +1,8 @@
 // The character edits and the measure of one string transformer, on any
-// strings up to the longest a trial copy can hold (STRSIZE - 1). Built
-// twice: with textfix2's shift measure (SHIFT_MEASURE) and with textfix's
-// position measure, each the variant's own strcomp.
+// strings up to the longest a trial copy can hold (STRSIZE - 1), for the
+// variant a target hands over: textfix2's shift measure
+// (shift_measure_main.cpp) and textfix's position measure
+// (position_measure_main.cpp), each the variant's own strcomp.
 //   delchar and inschar do what a string model does, in buffers of exactly
 //   the string's size (one more for inschar), so any write past them is
 //   one AddressSanitizer sees;
@@ -21,6 +22,7 @@
 #include "fuzz_support.h"
 #include "reference/edit_measures.h"
 #include "textfix.h"
+#include "textfix_fuzz.h"
 
 namespace {
 
@@ -28,13 +30,7 @@ using textfix::delchar;
 using textfix::inschar;
 using textfix::STRSIZE;
 
-#ifdef SHIFT_MEASURE
-const textfix::Variant& kVariant = textfix::kTextfix2;
-constexpr bool kPositionMeasure = false;
-#else
-const textfix::Variant& kVariant = textfix::kTextfix;
-constexpr bool kPositionMeasure = true;
-#endif
+using fuzz::Measure;
 
 // An exact-size copy of the string, with room for extra more characters.
 std::unique_ptr<char[]> Copy(const std::string& s, std::size_t extra = 0) {
@@ -43,17 +39,17 @@ std::unique_ptr<char[]> Copy(const std::string& s, std::size_t extra = 0) {
   return p;
 }
 
-std::int16_t Measure(const std::string& s1, const std::string& s2) {
+std::int16_t Measured(const textfix::Variant& v, Measure model, const std::string& s1, const std::string& s2) {
   auto a = Copy(s1), b = Copy(s2);
-  std::int16_t c = kVariant.strcomp(a.get(), b.get());
+  std::int16_t c = v.strcomp(a.get(), b.get());
   FUZZ_CHECK(a.get() == s1 && b.get() == s2);
   FUZZ_CHECK(c >= 0);
   FUZZ_CHECK((c == 0) == (s1 == s2));
-  FUZZ_CHECK(c == (kPositionMeasure ? reference::PositionMeasure(s1, s2) : reference::ShiftMeasure(s1, s2)));
+  FUZZ_CHECK(c == (model == Measure::kPosition ? reference::PositionMeasure(s1, s2) : reference::ShiftMeasure(s1, s2)));
   return c;
 }
 
-void CheckPositionMeasure(const std::string& s1, const std::string& s2, std::int16_t c) {
+void CheckPositionMeasure(const textfix::Variant& v, const std::string& s1, const std::string& s2, std::int16_t c) {
   std::size_t l = std::min(s1.size(), s2.size());
   int differ = 0;
   for (std::size_t i = 0; i < l; i++) differ += s1[i] != s2[i];
@@ -63,7 +59,7 @@ void CheckPositionMeasure(const std::string& s1, const std::string& s2, std::int
     if (s1[i] != s2[i]) {
       std::string t = s1;
       t[i] = s2[i];
-      FUZZ_CHECK(Measure(t, s2) == c - 1);
+      FUZZ_CHECK(Measured(v, Measure::kPosition, t, s2) == c - 1);
     }
 }
 
@@ -99,7 +95,7 @@ std::string Take(const std::uint8_t*& p, const std::uint8_t* end) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::CheckMeasure(const textfix::Variant& v, Measure model, const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::uint8_t n = data[0];
   char c = static_cast<char>(data[1]);
@@ -107,11 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* end = data + size;
   std::string s1 = Take(p, end), s2 = Take(p, end);
 
-  std::int16_t m = Measure(s1, s2);
-  if (kPositionMeasure) CheckPositionMeasure(s1, s2, m);
-  Measure(s2, s1);
-  Measure(s1, s1);
-  Measure(s2, s2);
+  std::int16_t m = Measured(v, model, s1, s2);
+  if (model == Measure::kPosition) CheckPositionMeasure(v, s1, s2, m);
+  Measured(v, model, s2, s1);
+  Measured(v, model, s1, s1);
+  Measured(v, model, s2, s2);
   CheckEdits(s1, n, c);
   CheckEdits(s2, n, c);
   return 0;

@@ -1,7 +1,8 @@
 // The whole edit search of one string transformer (Processor), on any
 // source and target line as ReadStr gives them: at most 127 characters
-// (40 in textfix2, see below), no line end, no CR, no Ctrl-Z. Built
-// twice, against textfix2's logic (SHIFT_MEASURE) and textfix's.
+// (40 in textfix2, see below), no line end, no CR, no Ctrl-Z, for the
+// variant a target hands over with the model's settings for it: textfix2
+// (textfix2_search_main.cpp) and textfix (textfix_search_main.cpp).
 //   The result file holds the source, one line per edit, and the target;
 //   replaying its edits on the source gives the working source the search
 //   left, every position within the string it names.
@@ -25,21 +26,13 @@
 #include "processor.h"
 #include "reference/edit_search.h"
 #include "textfix.h"
+#include "textfix_fuzz.h"
 #include "textline.h"
 
 namespace {
 
 using textfix::MAXLEN;
 using textfix::STRSIZE;
-
-#ifdef SHIFT_MEASURE
-const textfix::Variant& kProgram = textfix::kTextfix2;
-const reference::Variant kVariant{true, "DEL %d   ", MAXLEN};
-#else
-const textfix::Variant& kProgram = textfix::kTextfix;
-const reference::Variant kVariant{false, "DEL %d", MAXLEN};
-#endif
-const bool kPassLimit = kVariant.shift;
 
 // textfix2's search grows with about the fourth power of the line length
 // (every pass measures every trial, each measure pairs every character),
@@ -85,11 +78,11 @@ bool Starts(const std::string& line, const char* name, int& pos, std::string& re
 
 // Applies one edit line to the model of the working source; true for a
 // DEL chosen by an edit pass (one of the prefix tail has no blanks).
-void Replay(const std::string& line, std::string& s) {
+void Replay(const std::string& line, std::string& s, const char* del) {
   int pos;
   std::string rest;
   if (Starts(line, "DEL", pos, rest)) {
-    FUZZ_CHECK(rest.empty() || rest == std::string(kVariant.del).substr(6));
+    FUZZ_CHECK(rest.empty() || rest == std::string(del).substr(6));
     FUZZ_CHECK(!s.empty());
     // At or past the last position the last character goes.
     s.erase(static_cast<std::size_t>(pos) < s.size() ? pos : s.size() - 1, 1);
@@ -109,43 +102,45 @@ void Replay(const std::string& line, std::string& s) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::CheckSearch(const textfix::Variant& program, const reference::Variant& variant, const std::uint8_t* data,
+                      std::size_t size) {
+  const bool pass_limit = variant.shift;
   const std::uint8_t* p = data;
   const std::uint8_t* end = data + size;
-  const std::size_t max = kPassLimit ? kShiftSearchLine : kLineSize - 1;
+  const std::size_t max = pass_limit ? kShiftSearchLine : kLineSize - 1;
   const std::string source = Line(p, end, max), target = Line(p, end, max);
 
   auto s1 = std::make_unique<char[]>(STRSIZE);
   std::memcpy(s1.get(), source.c_str(), source.size() + 1);
   auto s2 = std::make_unique<char[]>(target.size() + 1);
   std::memcpy(s2.get(), target.c_str(), target.size() + 1);
-  std::int16_t start = kProgram.strcomp(s1.get(), s2.get());
+  std::int16_t start = program.strcomp(s1.get(), s2.get());
 
   try {
-    textfix::Processor(kProgram, s1.get(), s2.get());
+    textfix::Processor(program, s1.get(), s2.get());
   } catch (const fuzz::Exited& e) {
     FUZZ_CHECK(!"Processor ended the program");
   }
   FUZZ_CHECK(s2.get() == target);
   const std::string left = s1.get();
 
-  std::vector<std::string> lines = Lines(fuzz::ReadFile(kProgram.ResultName));
+  std::vector<std::string> lines = Lines(fuzz::ReadFile(program.ResultName));
   FUZZ_CHECK(lines.size() >= 2);
   FUZZ_CHECK(lines.front() == source && lines.back() == target);
-  const reference::Search model = reference::RunSearch(source, target, kVariant);
+  const reference::Search model = reference::RunSearch(source, target, variant);
   FUZZ_CHECK(lines.size() == model.steps.size() + 2);
   std::string s = source;
   for (std::size_t k = 1; k + 1 < lines.size(); k++) {
     const reference::Step& step = model.steps[k - 1];
     FUZZ_CHECK(lines[k] == step.command);
-    Replay(lines[k], s);
+    Replay(lines[k], s, variant.del);
     FUZZ_CHECK(s == step.after);
-    FUZZ_CHECK(kProgram.strcomp(s.c_str(), target.c_str()) == step.measure);
+    FUZZ_CHECK(program.strcomp(s.c_str(), target.c_str()) == step.measure);
   }
   FUZZ_CHECK(s == left && left == model.left);
 
   std::size_t edits = lines.size() - 2;
-  if (kPassLimit) {
+  if (pass_limit) {
     // Every pass counts, and the working source never outgrows MAXLEN;
     // a prefix tail adds at most MAXLEN lines of its own.
     FUZZ_CHECK(edits <= (MAXLEN + (kLineSize - 1) + 2) + MAXLEN);

@@ -141,16 +141,8 @@ void OutputIsResult(const char* program) { state.result_of = program; }
 void Write(const char* s, std::size_t n) {
   // Text that fits the buffer, the usual case, goes straight in.
   if (state.started && !state.closed && n <= kPendingBytes - state.used) {
-    char* to = state.buf + state.used;
+    std::memcpy(state.buf + state.used, s, n);
     state.used += n;
-    // A line or a board, most often: two copies of a fixed size that
-    // overlap cover it without a call into the library.
-    if (n >= 16 && n <= 32) {
-      std::memcpy(to, s, 16);
-      std::memcpy(to + n - 16, s + n - 16, 16);
-    } else {
-      std::memcpy(to, s, n);
-    }
     return;
   }
   Start();

@@ -40,59 +40,45 @@ struct Chains {
   std::int16_t Next[STRSIZE];       // the next position of the same byte, or -1
 };
 
-std::uint32_t Stamp = 0;
-std::uint32_t CursorAt[kByteValues];  // the measure (or pass, for Pass::Cursor) that set Cursor
-std::int16_t Cursor[kByteValues];     // next free position of the byte in s2
-std::uint32_t SeenAt[kShifts];        // the measure, pass or trial in which the shift was recorded
-std::uint32_t HeldAt[kShifts];        // the trial that counted Held
-std::int16_t Held[kShifts];           // how many of a shift's characters the trial moves
+// A character after the trial's place, with one of the three partners it
+// can have there: its own, or, when it is of the byte the trial removes or
+// puts in, the one before or after. It moves by the same places in every
+// trial of a sweep, so how it records with each is worked out once a sweep,
+// and a trial only chooses among them.
+struct Worked {
+  std::int16_t slot;   // its shift's entry in SeenAt (shift 1 when it has no partner)
+  std::int16_t cost;   // the shift's size
+  std::uint8_t alone;  // no partner: it costs 1 whatever is recorded
+  std::uint8_t far;    // its partner lies at or past the trial copy's end
+  std::uint8_t pays;   // it has a partner and its shift is neither 0 nor +1 (which the +1
+                       // of a character without a partner covers)
+};
 
-void Link(const char* s2, Chains& t) {
-  t.l2 = static_cast<std::int16_t>(std::strlen(s2));
-  for (std::int16_t& f : t.First) f = -1;
-  for (std::int16_t j = static_cast<std::int16_t>(t.l2 - 1); j >= 0; j--) {
-    unsigned char v = static_cast<unsigned char>(s2[j]);
-    t.Next[j] = t.First[v];
-    t.First[v] = j;
-  }
-}
-
-// Before a measure or a pass of trials, which takes fewer than kRoom
-// stamps (one a trial, one a sweep): when they could run out, every table
-// starts afresh.
-constexpr std::uint32_t kRoom = 4 * STRSIZE;
-void Restamp() {
-  if (Stamp < UINT32_MAX - kRoom) return;
-  std::memset(CursorAt, 0, sizeof CursorAt);
-  std::memset(SeenAt, 0, sizeof SeenAt);
-  std::memset(HeldAt, 0, sizeof HeldAt);
-  Stamp = 0;
-}
-
-std::int16_t Measure(const char* s1, std::int16_t l1, const Chains& t) {
-  ++Stamp;
-  std::int16_t c = 0;
-  std::int16_t Taken = 0;  // positions of s2 from l1 on that a character took
-  for (std::int16_t i = 0; i < l1; i++) {
-    unsigned char v = static_cast<unsigned char>(s1[i]);
-    if (CursorAt[v] != Stamp) {
-      CursorAt[v] = Stamp;
-      Cursor[v] = t.First[v];
-    }
-    std::int16_t j = Cursor[v];
-    std::int16_t Sdvig = 1;  // no partner
-    if (j >= 0) {
-      Cursor[v] = t.Next[j];
-      if (j >= l1) Taken++;
-      Sdvig = static_cast<std::int16_t>(j - i);
-      if (Sdvig != 0 && SeenAt[Sdvig + STRSIZE] == Stamp) Sdvig = 0;
-    }
-    if (Sdvig != 0) SeenAt[Sdvig + STRSIZE] = Stamp;
-    c = static_cast<std::int16_t>(c + std::abs(Sdvig));
-  }
-  if (t.l2 > l1) c = static_cast<std::int16_t>(c + t.l2 - l1 - Taken);
-  return c;
-}
+// A pass of trials: s1 and the target's chains, each character's
+// partners, and the sweep and the trial under way (see the trials below).
+struct Pass {
+  const char* s1;
+  std::int16_t l1;
+  const Chains* t;
+  std::int16_t Partner[STRSIZE];   // in s1 itself, or -1
+  std::int16_t PrevPartner[STRSIZE];  // the partner of the previous character of the same byte, or -1
+  std::int16_t NextPartner[STRSIZE];  // the position of the same byte in s2 after the partner, or -1
+  // Each character as the trials of this sweep record it, with its own
+  // partner, the previous one and the next one.
+  Worked Own[STRSIZE], Prev[STRSIZE], Next[STRSIZE];
+  // What every trial of the sweep must pay at least, for the characters
+  // after its place (the suffix) that keep their own partner.
+  std::int16_t NextSame[STRSIZE];     // the next position of the same byte in s1, or -1
+  std::int16_t SuffixFirst[kByteValues];  // the first position of each byte in the suffix, or -1
+  std::int16_t Count[kShifts];        // the suffix's characters that pay for each shift
+  std::int32_t Sum;                   // the shifts some of them pay and the prefix has not
+  // The pairing of s1 before i, and the trial being weighed.
+  std::uint32_t At;                 // the stamp of this pass
+  std::int16_t Cursor[kByteValues];
+  std::int32_t c;                   // the prefix's share of the measure
+  std::int32_t Bound;               // the lowest measure before this trial: none at or above it is chosen
+  std::int16_t TakenFrom[3];        // partners at or past l1 - 1, l1, l1 + 1
+};
 
 // The measures of the trials of the last few pairs weighed. A pass that no
 // trial improves applies the previous edit again, and a search that has
@@ -109,12 +95,76 @@ struct Weighed {
   std::int16_t c;  // the measure of s1 itself
   std::int16_t del[STRSIZE], ins[STRSIZE], chn[STRSIZE];
 };
-Weighed Kept[kKept];
-int NextKept = 0;
+
+// Zero at start, but for the pairs kept, which start empty. An entry of
+// the tables is stamped with the measure, pass or trial that set it, so
+// none is cleared before one; Restamp starts them afresh when the stamps
+// could run out. A pair kept holds only what its own s1 and s2 measure,
+// good for as long as it is kept.
+struct ShiftState {
+  std::uint32_t Stamp;
+  std::uint32_t CursorAt[kByteValues];  // the measure (or pass, for Pass::Cursor) that set Cursor
+  std::int16_t Cursor[kByteValues];     // next free position of the byte in s2
+  std::uint32_t SeenAt[kShifts];        // the measure, pass or trial in which the shift was recorded
+  std::uint32_t HeldAt[kShifts];        // the trial that counted Held
+  std::int16_t Held[kShifts];           // how many of a shift's characters the trial moves
+  Pass P;                               // the pass being weighed
+  Weighed Kept[kKept];
+  int NextKept;
+};
+
+ShiftState state;
+
+void Link(const char* s2, Chains& t) {
+  t.l2 = static_cast<std::int16_t>(std::strlen(s2));
+  for (std::int16_t& f : t.First) f = -1;
+  for (std::int16_t j = static_cast<std::int16_t>(t.l2 - 1); j >= 0; j--) {
+    unsigned char v = static_cast<unsigned char>(s2[j]);
+    t.Next[j] = t.First[v];
+    t.First[v] = j;
+  }
+}
+
+// Before a measure or a pass of trials, which takes fewer than kRoom
+// stamps (one a trial, one a sweep): when they could run out, every table
+// starts afresh.
+constexpr std::uint32_t kRoom = 4 * STRSIZE;
+void Restamp() {
+  if (state.Stamp < UINT32_MAX - kRoom) return;
+  std::memset(state.CursorAt, 0, sizeof state.CursorAt);
+  std::memset(state.SeenAt, 0, sizeof state.SeenAt);
+  std::memset(state.HeldAt, 0, sizeof state.HeldAt);
+  state.Stamp = 0;
+}
+
+std::int16_t Measure(const char* s1, std::int16_t l1, const Chains& t) {
+  ++state.Stamp;
+  std::int16_t c = 0;
+  std::int16_t Taken = 0;  // positions of s2 from l1 on that a character took
+  for (std::int16_t i = 0; i < l1; i++) {
+    unsigned char v = static_cast<unsigned char>(s1[i]);
+    if (state.CursorAt[v] != state.Stamp) {
+      state.CursorAt[v] = state.Stamp;
+      state.Cursor[v] = t.First[v];
+    }
+    std::int16_t j = state.Cursor[v];
+    std::int16_t Sdvig = 1;  // no partner
+    if (j >= 0) {
+      state.Cursor[v] = t.Next[j];
+      if (j >= l1) Taken++;
+      Sdvig = static_cast<std::int16_t>(j - i);
+      if (Sdvig != 0 && state.SeenAt[Sdvig + STRSIZE] == state.Stamp) Sdvig = 0;
+    }
+    if (Sdvig != 0) state.SeenAt[Sdvig + STRSIZE] = state.Stamp;
+    c = static_cast<std::int16_t>(c + std::abs(Sdvig));
+  }
+  if (t.l2 > l1) c = static_cast<std::int16_t>(c + t.l2 - l1 - Taken);
+  return c;
+}
 
 // The pair kept, or null.
 const Weighed* Find(const char* s1, std::int16_t l1, const char* s2, std::int16_t l2) {
-  for (const Weighed& k : Kept)
+  for (const Weighed& k : state.Kept)
     if (k.l1 == l1 && k.l2 == l2 && std::memcmp(k.s1, s1, static_cast<std::size_t>(l1)) == 0 &&
         std::memcmp(k.s2, s2, static_cast<std::size_t>(l2)) == 0)
       return &k;
@@ -147,20 +197,6 @@ std::int16_t strcomp(const char* s1, const char* s2) {
 // (Reaches) takes them there already.
 namespace {
 
-// A character after the trial's place, with one of the three partners it
-// can have there: its own, or, when it is of the byte the trial removes or
-// puts in, the one before or after. It moves by the same places in every
-// trial of a sweep, so how it records with each is worked out once a sweep,
-// and a trial only chooses among them.
-struct Worked {
-  std::int16_t slot;   // its shift's entry in SeenAt (shift 1 when it has no partner)
-  std::int16_t cost;   // the shift's size
-  std::uint8_t alone;  // no partner: it costs 1 whatever is recorded
-  std::uint8_t far;    // its partner lies at or past the trial copy's end
-  std::uint8_t pays;   // it has a partner and its shift is neither 0 nor +1 (which the +1
-                       // of a character without a partner covers)
-};
-
 // How a character at place in a trial copy of length L records, paired
 // with p (or none).
 Worked Work(int p, int place, int L) {
@@ -170,31 +206,7 @@ Worked Work(int p, int place, int L) {
                 static_cast<std::uint8_t>(p >= 0 && Sdvig != 0 && Sdvig != 1)};
 }
 
-struct Pass {
-  const char* s1;
-  std::int16_t l1;
-  const Chains* t;
-  std::int16_t Partner[STRSIZE];   // in s1 itself, or -1
-  std::int16_t PrevPartner[STRSIZE];  // the partner of the previous character of the same byte, or -1
-  std::int16_t NextPartner[STRSIZE];  // the position of the same byte in s2 after the partner, or -1
-  // Each character as the trials of this sweep record it, with its own
-  // partner, the previous one and the next one.
-  Worked Own[STRSIZE], Prev[STRSIZE], Next[STRSIZE];
-  // What every trial of the sweep must pay at least, for the characters
-  // after its place (the suffix) that keep their own partner.
-  std::int16_t NextSame[STRSIZE];     // the next position of the same byte in s1, or -1
-  std::int16_t SuffixFirst[kByteValues];  // the first position of each byte in the suffix, or -1
-  std::int16_t Count[kShifts];        // the suffix's characters that pay for each shift
-  std::int32_t Sum;                   // the shifts some of them pay and the prefix has not
-  // The pairing of s1 before i, and the trial being weighed.
-  std::uint32_t At;                 // the stamp of this pass
-  std::int16_t Cursor[kByteValues];
-  std::int32_t c;                   // the prefix's share of the measure
-  std::int32_t Bound;               // the lowest measure before this trial: none at or above it is chosen
-  std::int16_t TakenFrom[3];        // partners at or past l1 - 1, l1, l1 + 1
-};
-
-std::uint32_t NextStamp() { return ++Stamp; }
+std::uint32_t NextStamp() { return ++state.Stamp; }
 
 // At least what a trial pays for its suffix (from its start on), and
 // whether that reaches room: every shift that a character of the suffix
@@ -211,15 +223,17 @@ bool Reaches(const Pass& P, std::uint32_t trial, unsigned char a, unsigned char 
     for (int k = P.SuffixFirst[moved[m]]; k >= 0; k = P.NextSame[k]) {
       const Worked& c = P.Own[k];
       if (!c.pays) continue;
-      if (HeldAt[c.slot] != trial) {
-        HeldAt[c.slot] = trial;
-        Held[c.slot] = 0;
+      if (state.HeldAt[c.slot] != trial) {
+        state.HeldAt[c.slot] = trial;
+        state.Held[c.slot] = 0;
       }
       // Held never passes Count: once it is there, every one of the shift's
       // characters is moved.
-      if (++Held[c.slot] == P.Count[c.slot] && SeenAt[c.slot] != P.At && (least -= c.cost) < room) return false;
+      if (++state.Held[c.slot] == P.Count[c.slot] && state.SeenAt[c.slot] != P.At && (least -= c.cost) < room)
+        return false;
     }
-  if (put >= 0 && P.Count[put] > 0 && SeenAt[put] != P.At && !(HeldAt[put] == trial && Held[put] == P.Count[put]))
+  if (put >= 0 && P.Count[put] > 0 && state.SeenAt[put] != P.At &&
+      !(state.HeldAt[put] == trial && state.Held[put] == P.Count[put]))
     least -= std::abs(put - STRSIZE);
   return least >= room;
 }
@@ -235,7 +249,7 @@ bool Reaches(const Pass& P, std::uint32_t trial, unsigned char a, unsigned char 
 // the stamps come in as arguments because the stores into SeenAt could
 // alias P's fields and force them to be read again at every character.
 inline std::int32_t RecordWorked(std::uint32_t at, std::uint32_t trial, const Worked& c) {
-  std::uint32_t& slot = SeenAt[c.slot];
+  std::uint32_t& slot = state.SeenAt[c.slot];
   std::uint32_t seen = slot;
   bool fresh = seen != at && (c.alone != 0 || seen != trial);
   slot = fresh ? trial : seen;
@@ -278,7 +292,7 @@ std::int16_t Put(const Pass& P, std::int16_t i, char w, std::int16_t shift) {
   std::uint32_t trial = NextStamp();
   unsigned char wv = static_cast<unsigned char>(w);
   std::int16_t L = static_cast<std::int16_t>(P.l1 + shift);
-  const Worked put = Work(CursorAt[wv] == P.At ? P.Cursor[wv] : P.t->First[wv], i, L);
+  const Worked put = Work(state.CursorAt[wv] == P.At ? P.Cursor[wv] : P.t->First[wv], i, L);
   std::int16_t taken = put.far;
   const std::uint32_t at = P.At;
   const std::int32_t room = P.Bound - P.c;
@@ -304,33 +318,25 @@ int Advance(Pass& P, std::int16_t i) {
   unsigned char v = static_cast<unsigned char>(P.s1[i]);
   std::int16_t p = P.Partner[i];
   P.Cursor[v] = p >= 0 ? P.t->Next[p] : static_cast<std::int16_t>(-1);
-  CursorAt[v] = P.At;
+  state.CursorAt[v] = P.At;
   std::int16_t Sdvig = 1;
   if (p >= 0) {
     Sdvig = static_cast<std::int16_t>(p - i);
-    if (Sdvig != 0 && SeenAt[Sdvig + STRSIZE] == P.At) Sdvig = 0;
+    if (Sdvig != 0 && state.SeenAt[Sdvig + STRSIZE] == P.At) Sdvig = 0;
     for (int from = 0; from < 3; from++)
       if (p >= P.l1 - 1 + from) P.TakenFrom[from]++;
   }
-  if (Sdvig != 0) SeenAt[Sdvig + STRSIZE] = P.At;
+  if (Sdvig != 0) state.SeenAt[Sdvig + STRSIZE] = P.At;
   P.c += std::abs(Sdvig);
   return Sdvig != 0 ? Sdvig + STRSIZE : -1;
 }
 
-}  // namespace
-
-namespace {
-
-// The measures of a pass's trials, and that of s1 itself.
-std::int16_t Weigh(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins, std::int16_t* chn) {
-  Chains t;
-  Link(s2, t);
-  Restamp();
-  static Pass P;
-  P.s1 = s1;
-  P.l1 = static_cast<std::int16_t>(std::strlen(s1));
-  P.t = &t;
-  std::int16_t c = Measure(s1, P.l1, t);  // a CHN to the same byte leaves s1 as it is
+// Each character's partner in s1 itself, the partner of the character of
+// the same byte before it and the position after its partner, and the
+// next character of the same byte.
+void Pair(Pass& P) {
+  const char* s1 = P.s1;
+  const Chains& t = *P.t;
   std::int16_t Last[kByteValues];
   for (std::int16_t& x : Last) x = -1;
   std::int16_t Cur[kByteValues];
@@ -345,52 +351,79 @@ std::int16_t Weigh(const char* s1, const char* s2, std::int16_t* del, std::int16
     P.NextSame[k] = -1;
     Last[v] = k;
   }
+}
+
+// A sweep of one kind of trial. shift: the places a character after a
+// trial's place moves by (DEL -1, INS +1, CHN 0); L: the trial copies'
+// length; after: where the suffix starts, from the trial's place (DEL and
+// CHN 1, INS 0). How each character records with each of its partners,
+// what the first trial's suffix must pay at least, and an empty prefix.
+void StartSweep(Pass& P, int shift, int L, int after) {
+  for (int k = 0; k < P.l1; k++) {
+    P.Own[k] = Work(P.Partner[k], k + shift, L);
+    P.Prev[k] = Work(P.PrevPartner[k], k + shift, L);
+    P.Next[k] = Work(P.NextPartner[k], k + shift, L);
+  }
+  P.At = NextStamp();
+  for (std::int16_t& f : P.SuffixFirst) f = -1;
+  std::memset(P.Count, 0, sizeof P.Count);
+  P.Sum = 0;
+  for (int k = P.l1 - 1; k >= after; k--) {
+    P.SuffixFirst[static_cast<unsigned char>(P.s1[k])] = static_cast<std::int16_t>(k);
+    if (P.Own[k].pays && P.Count[P.Own[k].slot]++ == 0) P.Sum += P.Own[k].cost;
+  }
+  P.c = 0;
+  P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
+}
+
+// After trial i: the prefix takes character i, and a shift it records
+// newly is no longer any trial's to pay; the suffix of the next trial
+// starts one later.
+void PassOn(Pass& P, std::int16_t i, int after) {
+  int recorded = Advance(P, i);
+  if (recorded >= 0 && P.Count[recorded] > 0) P.Sum -= std::abs(recorded - STRSIZE);
+  int q = i + after;
+  if (q < P.l1) {
+    P.SuffixFirst[static_cast<unsigned char>(P.s1[q])] = P.NextSame[q];
+    if (P.Own[q].pays && --P.Count[P.Own[q].slot] == 0 && state.SeenAt[P.Own[q].slot] != P.At)
+      P.Sum -= P.Own[q].cost;
+  }
+}
+
+// The n trials of a sweep by position, each weighed (trial, handed the
+// pass) against the lowest measure before it, best, which it lowers when
+// it goes below.
+template <typename Trial>
+void Sweep(Pass& P, std::int16_t n, int shift, int L, int after, std::int16_t& best, Trial trial) {
+  StartSweep(P, shift, L, after);
+  for (std::int16_t i = 0; i < n; i++) {
+    P.Bound = best;
+    std::int16_t m = trial(P, i);
+    if (m < best) best = m;
+    PassOn(P, i, after);
+  }
+}
+
+// The measures of a pass's trials, and that of s1 itself.
+std::int16_t Weigh(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins, std::int16_t* chn) {
+  Chains t;
+  Link(s2, t);
+  Restamp();
+  Pass& P = state.P;
+  P.s1 = s1;
+  P.l1 = static_cast<std::int16_t>(std::strlen(s1));
+  P.t = &t;
+  std::int16_t c = Measure(s1, P.l1, t);  // a CHN to the same byte leaves s1 as it is
+  Pair(P);
   // The trials in the order the pass weighs them, DEL, INS, then CHN, each
   // by position, so that each knows the lowest measure before it: one
   // sweep of the prefix for each kind.
   std::int16_t l = P.l1 < t.l2 ? P.l1 : t.l2;
   std::int16_t best = c;
-  // shift: the places a character after a trial's place moves by (DEL -1,
-  // INS +1, CHN 0); L: the trial copies' length; after: where the suffix
-  // starts, from the trial's place (DEL and CHN 1, INS 0).
-  auto Sweep = [&](std::int16_t n, int shift, int L, int after, auto trial) {
-    for (int k = 0; k < P.l1; k++) {
-      P.Own[k] = Work(P.Partner[k], k + shift, L);
-      P.Prev[k] = Work(P.PrevPartner[k], k + shift, L);
-      P.Next[k] = Work(P.NextPartner[k], k + shift, L);
-    }
-    P.At = NextStamp();
-    for (std::int16_t& f : P.SuffixFirst) f = -1;
-    std::memset(P.Count, 0, sizeof P.Count);
-    P.Sum = 0;
-    for (int k = P.l1 - 1; k >= after; k--) {
-      P.SuffixFirst[static_cast<unsigned char>(s1[k])] = static_cast<std::int16_t>(k);
-      if (P.Own[k].pays && P.Count[P.Own[k].slot]++ == 0) P.Sum += P.Own[k].cost;
-    }
-    P.c = 0;
-    P.TakenFrom[0] = P.TakenFrom[1] = P.TakenFrom[2] = 0;
-    for (std::int16_t i = 0; i < n; i++) {
-      P.Bound = best;
-      std::int16_t m = trial(i);
-      if (m < best) best = m;
-      // The prefix takes character i: a shift it records newly is no
-      // longer any trial's to pay.
-      int recorded = Advance(P, i);
-      if (recorded >= 0 && P.Count[recorded] > 0) P.Sum -= std::abs(recorded - STRSIZE);
-      // The suffix of the next trial starts one later.
-      int q = i + after;
-      if (q < P.l1) {
-        P.SuffixFirst[static_cast<unsigned char>(s1[q])] = P.NextSame[q];
-        if (P.Own[q].pays && --P.Count[P.Own[q].slot] == 0 && SeenAt[P.Own[q].slot] != P.At)
-          P.Sum -= P.Own[q].cost;
-      }
-    }
-  };
-  Sweep(P.l1, -1, P.l1 - 1, 1, [&](std::int16_t i) { return del[i] = Del(P, i); });
-  Sweep(l, 1, P.l1 + 1, 0, [&](std::int16_t i) { return ins[i] = Put(P, i, s2[i], 1); });
-  Sweep(l, 0, P.l1, 1, [&](std::int16_t i) {
-    return chn[i] = s1[i] == s2[i] ? c : Put(P, i, s2[i], 0);
-  });
+  Sweep(P, P.l1, -1, P.l1 - 1, 1, best, [&](const Pass& p, std::int16_t i) { return del[i] = Del(p, i); });
+  Sweep(P, l, 1, P.l1 + 1, 0, best, [&](const Pass& p, std::int16_t i) { return ins[i] = Put(p, i, s2[i], 1); });
+  Sweep(P, l, 0, P.l1, 1, best,
+        [&](const Pass& p, std::int16_t i) { return chn[i] = s1[i] == s2[i] ? c : Put(p, i, s2[i], 0); });
   return c;
 }
 
@@ -408,8 +441,8 @@ void TrialMeasures(const char* s1, const char* s2, std::int16_t* del, std::int16
     return;
   }
   std::int16_t c = Weigh(s1, s2, del, ins, chn);
-  Weighed& k = Kept[NextKept];
-  NextKept = (NextKept + 1) % kKept;
+  Weighed& k = state.Kept[state.NextKept];
+  state.NextKept = (state.NextKept + 1) % kKept;
   k.l1 = l1;
   k.l2 = l2;
   k.c = c;

@@ -37,7 +37,8 @@ extern dos::FILE* f;
 
 // Moves tile Fish out of cell Field into the empty cell next to it,
 // searches everything that follows and takes the move back. Ends the
-// program from inside when the goal is reached.
+// program from inside when the goal is reached. A call with the log empty
+// starts a search, on a board CheckBoard (board.h) has passed.
 void Game(std::int16_t Fish, std::int16_t Field);
 
 // Writes the goal board and the moved tiles to "tiles.txt" and ends with

@@ -1,3 +1,12 @@
+// zerozone's labelling: Area gives each zero cell, row by row, the label
+// IsArea finds among its labelled neighbours, or a new one; where labels
+// of one region meet they are joined (Same), so that each region counts
+// once, in a single sweep of the matrix.
+//
+// The plain twin is reference::ZeroRegions (tests/reference/
+// zero_regions.h), a flood fill from each zero cell not yet reached:
+// Area.AgreesWithAFloodFill (tests/zerozone/area_test.cpp) and
+// fuzz/intmatrix_fuzz.cpp hold Area and its labels to it.
 #include "zerozone.h"
 
 namespace zerozone {
@@ -56,7 +65,6 @@ void PrintIntMatrix(dos::FILE* f, std::int16_t Rows, std::int16_t Cols) {
 }
 
 std::int16_t IsArea(std::int16_t i, std::int16_t j, std::int16_t Rows, std::int16_t Cols) {
-#pragma GCC unroll 8
   for (int k = 0; k < 8; k++) {
     int y = i + di[k], x = j + dj[k];
     if (Inside(y, x, Rows, Cols) && b[y][x] != 0) return b[y][x];
@@ -80,7 +88,6 @@ std::int16_t Area(std::int16_t Rows, std::int16_t Cols) {
       b[i][j] = l;
       // A region reached along several arms got a label for each arm; the
       // arms meet here, so their labels count once.
-#pragma GCC unroll 8
       for (int k = 0; k < 8; k++) {
         int y = i + di[k], x = j + dj[k];
         if (Inside(y, x, Rows, Cols) && b[y][x] != 0 && b[y][x] != l && Join(l, b[y][x])) Count--;

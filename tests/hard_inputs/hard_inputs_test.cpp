@@ -1024,8 +1024,9 @@ TEST(StandardOutput, WhereItIsTheResultItsLossEndsTheRun) {
       {"choosek", "ulimit -f 1; printf '20\\n10\\n' | \"$0\" >big.out", 2, "",
        "choosek: standard output: File too large\n"},
       // The whole run prints some 40 million lines and ends with 0; the
-      // reader's leaving ends it at the next write, quietly.
-      {"choosek", "set -o pipefail; printf '28\\n14\\n' | \"$0\" | head -c 50", 2,
+      // reader's leaving ends it at the next write, quietly. The answers
+      // from a file: the reader may leave at the prompt, before choosek reads.
+      {"choosek", "set -o pipefail; printf '28\\n14\\n' >in.txt; \"$0\" <in.txt | head -c 50", 2,
        std::string("\n Число сочетаний из m элеметов по k без повторений;"_866).substr(0, 50), ""},
   };
   for (const Case& c : cases) {

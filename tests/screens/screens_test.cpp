@@ -3,7 +3,6 @@
 // equal the one in the repository. When a program's screen changes on
 // purpose, `bash tools/update-screens.sh` writes them anew.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Readme, Screens, testing::ValuesIn(Scenes()),
 // goes in at the next pump.
 TEST(WaitForExactly, StopsAtTheByteThatCompletesWhatIsWaitedFor) {
   Terminal u("samesum", {});
-  usleep(200 * 1000);
+  ASSERT_TRUE(u.WaitEnded()) << "samesum did not end";
   ASSERT_TRUE(u.WaitForExactly([&] { return u.Text(2, 1, 3) == " 18"; })) << u.Dump();
   EXPECT_EQ(u.Row(2), std::string(" 18") + std::string(77, ' ')) << u.Dump();
   EXPECT_EQ(u.Row(3).find_first_not_of(' '), std::string::npos) << u.Dump();

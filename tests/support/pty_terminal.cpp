@@ -149,7 +149,7 @@ char ProcState(int pid) {
 }  // namespace
 
 Terminal::Terminal(const std::string& program, const TerminalOptions& options)
-    : rows_(options.rows), cols_(options.cols) {
+    : pipe_held_(options.hold_pipe), rows_(options.rows), cols_(options.cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
@@ -216,24 +216,26 @@ void Terminal::Read(int ms, bool hold) {
   char buf[65536];
   for (;;) {
     long left = until - NowMs();
-    if (pipe_ >= 0) {
+    if (pipe_ >= 0 && !pipe_held_) {
       ssize_t n;
       while ((n = read(pipe_, buf, sizeof buf)) > 0) piped_.append(buf, static_cast<std::size_t>(n));
     }
     pollfd p{master_, POLLIN, 0};
-    int r = poll(&p, 1, left > 0 ? static_cast<int>(left < 20 ? left : 20) : 0);
-    if (r > 0) {
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n > 0) {
-        if (hold)
-          held_.append(buf, static_cast<std::size_t>(n));
-        else
-          vterm_input_write(vt_, buf, static_cast<size_t>(n));
-        bytes_read_ += static_cast<std::size_t>(n);
-        output_.append(buf, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EAGAIN) continue;
+    poll(&p, 1, left > 0 ? static_cast<int>(left < 20 ? left : 20) : 0);
+    // A read, even when the poll saw nothing: one that finds nothing first
+    // waits for what the terminal is still passing on from the program's
+    // side, so each pump ends with all the program wrote before it read.
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      if (hold)
+        held_.append(buf, static_cast<std::size_t>(n));
+      else
+        vterm_input_write(vt_, buf, static_cast<size_t>(n));
+      bytes_read_ += static_cast<std::size_t>(n);
+      output_.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN) {
       // EIO: the program closed its side; nothing more will come.
       Reap(false);
       if (left > 0) usleep(1000);
@@ -248,6 +250,9 @@ bool Terminal::WaitFor(const std::function<bool()>& pred, int timeout_ms) {
     if (NowMs() >= until) return false;
     Pump(20);
   }
+  // The program may have finished its output and gone to its wait after
+  // the pump's last read: what it wrote before the wait is read too.
+  if (BlockedOnRead()) Pump(0);
   return true;
 }
 
@@ -339,13 +344,28 @@ void Terminal::Kill(int sig) {
   if (!exited_ && program_ > 0) kill(program_, sig);
 }
 
-bool Terminal::BlockedOnRead() const {
-  if (exited_ || program_ <= 0 || ProcState(program_) != 'S') return false;
-  // "number arg0 ...": a read of descriptor 0, or a poll for it.
+// The system call the program sleeps in ("number arg0 ..."), and whether
+// its first argument is descriptor fd (0 to 9); number -1 when it is not
+// asleep.
+long Terminal::SleepingCall(int fd, bool* on_fd) const {
+  if (exited_ || program_ <= 0 || ProcState(program_) != 'S') return -1;
   std::string call = ReadProc(program_, "syscall");
-  long number = std::strtol(call.c_str(), nullptr, 10);
   std::size_t space = call.find(' ');
-  bool fd0 = space != std::string::npos && call.compare(space + 1, 4, "0x0 ") == 0;
+  *on_fd = space != std::string::npos && call.compare(space + 1, 4, "0x" + std::to_string(fd) + " ") == 0;
+  return std::strtol(call.c_str(), nullptr, 10);
+}
+
+bool Terminal::BlockedOnWrite() const {
+  bool fd1 = false;
+  long number = SleepingCall(1, &fd1);
+  return fd1 && (number == SYS_write || number == SYS_writev);
+}
+
+bool Terminal::BlockedOnRead() const {
+  // A read of descriptor 0, or a poll for it.
+  bool fd0 = false;
+  long number = SleepingCall(0, &fd0);
+  if (number < 0) return false;
   if (number == SYS_read) return fd0;
 #ifdef SYS_poll
   if (number == SYS_poll) return true;
@@ -365,6 +385,15 @@ bool Terminal::Press(const std::string& keys, const std::function<bool()>& done,
   if (!WaitFor([&] { return BlockedOnRead() || Exited(); }, timeout_ms)) return false;
   Send(keys);
   return WaitFor(done, timeout_ms);
+}
+
+bool Terminal::WaitEnded(int timeout_ms) {
+  long until = NowMs() + timeout_ms;
+  for (Reap(false); !exited_; Reap(false)) {
+    if (NowMs() >= until) return false;
+    usleep(1000);
+  }
+  return true;
 }
 
 int Terminal::WaitExit(int timeout_ms) {

@@ -26,6 +26,10 @@ struct TerminalOptions {
   std::vector<std::string> env;         // "NAME=value" set for the program (LANG=C.UTF-8 else)
   std::vector<int> ignored;             // signals the program inherits as ignored (SIG_IGN)
   bool stdout_pipe = false;             // standard output into a pipe (read back: Piped())
+  // With stdout_pipe: the pipe is not read until ReleasePipe(), so that a
+  // run that writes more than the pipe holds waits in a write it cannot
+  // pass by itself (BlockedOnWrite), as under a reader that has stopped.
+  bool hold_pipe = false;
   std::string stdout_file;              // standard output into this file ("" = the terminal)
   // A background job (command &): a read of the terminal or a change of
   // its modes stops it (SIGTTIN, SIGTTOU) instead of going through.
@@ -50,9 +54,13 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Reads what the program wrote, for up to ms milliseconds.
+  // Reads what the program wrote, for up to ms milliseconds: at least all
+  // it had written when the call began, however late the terminal passes
+  // it on.
   void Pump(int ms);
-  // Pumps until pred holds or timeout_ms has passed; returns pred().
+  // Pumps until pred holds or timeout_ms has passed; returns pred(). When
+  // pred holds while the program waits for input, all it wrote before the
+  // wait is read as well.
   bool WaitFor(const std::function<bool()>& pred, int timeout_ms = 10000);
   // As WaitFor, but the output goes into the screen a byte at a time and
   // stops at the first byte after which pred holds: the screen is then as
@@ -85,6 +93,11 @@ class Terminal {
   // True while the program sleeps in a read of its standard input (or a
   // poll for it): it has passed any discard and takes the next key.
   bool BlockedOnRead() const;
+  // True while the program sleeps in a write of its standard output: with
+  // hold_pipe, it has filled the pipe.
+  bool BlockedOnWrite() const;
+  // Reads the standard-output pipe from now on (hold_pipe).
+  void ReleasePipe() { pipe_held_ = false; }
   // How many reads the program has finished (of any file): grows once a
   // read that waited has taken what was sent.
   long Reads() const;
@@ -100,6 +113,10 @@ class Terminal {
   // Waits for the program to end: its exit status, or 128 + the signal.
   // -1 when it is still running after timeout_ms.
   int WaitExit(int timeout_ms = 10000);
+  // Waits for the program to end without reading what it wrote: all of it
+  // then waits in the terminal for the next pump. False when it is still
+  // running after timeout_ms (or waits for its output to be read).
+  bool WaitEnded(int timeout_ms = 10000);
   bool Exited() const { return exited_; }
   // The terminal's modes now equal those before the program started.
   bool ModesRestored() const;
@@ -109,6 +126,7 @@ class Terminal {
   int pid_ = -1;      // the parent standing for the shell
   int program_ = -1;  // the program
   int pipe_ = -1;     // standard output, when it goes into a pipe
+  bool pipe_held_ = false;
   int rows_, cols_;
   bool exited_ = false;
   int exit_code_ = -1;
@@ -125,4 +143,5 @@ class Terminal {
   // screen or (hold) into held_.
   void Read(int ms, bool hold);
   static int OnTermProp(int prop, void* val, void* user);
+  long SleepingCall(int fd, bool* on_fd) const;
 };

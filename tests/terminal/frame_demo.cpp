@@ -1,7 +1,8 @@
 // A small framed program for the terminal tests: the frame, a line with
 // Cyrillic letters and control bytes, a long run that wraps and scrolls,
 // then the closing message. With an argument "stdout" it also writes
-// through standard output, which shares the screen's cursor.
+// through standard output, which shares the screen's cursor; with "endless"
+// the run never ends by itself, for a test that must catch it running.
 #include <cstring>
 
 #include "conio.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "stdout") == 0) dos::printf("\nfrom stdout");
   if (argc > 1 && std::strcmp(argv[1], "long") == 0)
     for (int i = 0; i < 100000; i++) cprintf("\r\nline %d", i);
+  if (argc > 1 && std::strcmp(argv[1], "endless") == 0)
+    for (unsigned i = 0;; i++) cprintf("\r\nline %u", i);
   cprintf("\r\nwaiting");
   getch();
   Error(0);

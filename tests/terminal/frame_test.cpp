@@ -36,8 +36,11 @@ TEST(Frame, StatusBarWorkAreaAndBorder) {
     dir.Write("in.txt", "ab\x1b\nab\n");
     Terminal t(f.program, {.args = {"in.txt"}, .dir = dir.path(), .env = f.env});
     std::string first = f.first;
-    ASSERT_TRUE(t.WaitFor([&] { return t.Text(3, 3, 11).substr(0, first.size()) == first; }))
-        << t.Dump();
+    // The status bar is drawn last: once it is there, so is the rest.
+    ASSERT_TRUE(t.WaitFor([&] {
+      return t.Text(3, 3, 11).substr(0, first.size()) == first &&
+             t.Text(25, f.first_col, static_cast<int>(f.status.size())) == f.status;
+    })) << t.Dump();
     EXPECT_TRUE(t.AltScreen());
     EXPECT_EQ(t.Text(25, 1, f.first_col - 1), std::string(f.first_col - 1, ' '));
     EXPECT_EQ(t.Text(25, f.first_col, static_cast<int>(f.status.size())), f.status);
@@ -82,7 +85,7 @@ TEST(Frame, StartUpSendsOnlyWhatTheEndUndoes) {
 
 TEST(Frame, ControlBytesAreShownAsGlyphsNeverSent) {
   Terminal t("frame_demo", {});
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(4, 3, 4) == "esc:"; })) << t.Dump();
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(4, 3, 4) == "esc:" && t.Text(4, 12, 5) == "bel:•"; })) << t.Dump();
   EXPECT_EQ(t.Text(4, 7, 4), "←[2J") << "ESC shown as its glyph; the screen was not cleared";
   EXPECT_EQ(t.Text(4, 12, 5), "bel:•");
   EXPECT_EQ(t.Text(3, 3, 3), "дом");
@@ -121,7 +124,8 @@ TEST(Frame, ASmallerTerminalShowsWhatFitsAndAResizeRedraws) {
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 3, 7) == "waiting"; })) << t.Dump();
   std::size_t before = t.BytesRead();
   t.Resize(20, 60);
-  ASSERT_TRUE(t.WaitFor([&] { return t.BytesRead() > before; })) << "the program redraws";
+  // Back at its wait after the redraw: all of that is read then.
+  ASSERT_TRUE(t.WaitFor([&] { return t.BytesRead() > before && t.BlockedOnRead(); })) << "the program redraws";
   EXPECT_EQ(t.Text(3, 3, 3), "дом");
   EXPECT_EQ(t.At(20, 60).bg, AnsiOf(BLUE));
   t.Resize(25, 80);

@@ -21,8 +21,9 @@ TEST(LongRuns, AResizeDuringARunKeepsItGoingAndRedraws) {
       << t.Dump();
   t.Resize(20, 60);
   std::size_t before = t.BytesRead();
-  ASSERT_TRUE(t.WaitFor([&] { return t.BytesRead() > before + 4096; })) << "still writing";
-  EXPECT_NE(t.Row(20).find_first_not_of(' '), std::string::npos) << t.Dump();
+  ASSERT_TRUE(t.WaitFor([&] {
+    return t.BytesRead() > before + 4096 && t.Row(20).find_first_not_of(' ') != std::string::npos;
+  })) << "still writing, down to the new bottom row\n" << t.Dump();
   t.Resize(25, 80);
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25).find_first_not_of(' ') != std::string::npos; }))
       << "the bottom rows are drawn again\n" << t.Dump();

@@ -56,7 +56,7 @@ TEST(IntoAFileOrAPipe, NoKeyWaitAndTheTerminalUntouched) {
                                .stdout_pipe = pipe,
                                .stdout_file = pipe ? "" : dir.Path("log"),
                                .background = background});
-        EXPECT_EQ(t.WaitExit(5000), j.status) << (t.Stopped() ? "stopped at the terminal" : "waits");
+        EXPECT_EQ(t.WaitExit(), j.status) << (t.Stopped() ? "stopped at the terminal" : "waits");
         EXPECT_TRUE(t.ModesRestored());
         for (int row = 1; row <= 25; row++) EXPECT_EQ(Trimmed(t.Row(row)), row == 1 ? j.err : "") << t.Dump();
         std::string transcript = pipe ? t.Piped() : dir.Read("log");

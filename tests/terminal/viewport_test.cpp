@@ -61,8 +61,9 @@ TEST(Viewport, AtFullSizeTheWholeScreenInPlace) {
   ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && t.Text(2, 3, 6) == "abcdef"; }))
       << t.Dump();
   t.Resize(25, 80);
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(3, 3, 6) == "abcdef"; })) << t.Dump();
-  EXPECT_NE(t.Row(25).find(kStatus), std::string::npos) << t.Dump();
+  ASSERT_TRUE(t.WaitFor([&] {
+    return t.Text(3, 3, 6) == "abcdef" && t.Row(25).find(kStatus) != std::string::npos;
+  })) << t.Dump();
 }
 
 }  // namespace

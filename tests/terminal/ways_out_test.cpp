@@ -4,10 +4,12 @@
 // in a long run, with the screen taken over (standard output the terminal)
 // or not: at a key wait on a dumb terminal (a raw key wait, the transcript
 // written there), in a long run with standard output into a pipe and
-// standard input the terminal. Each signal comes three times back to back,
-// as from a user who presses Ctrl-C again or a supervisor that signals the
-// process and then its group: the copies after the first wait behind the
-// clean-up.
+// standard input the terminal. A run is caught where it cannot go on by
+// itself: at a key wait, in a run that never ends within a test, or in a
+// write into the pipe that the test has stopped reading. Each signal comes
+// three times back to back, as from a user who presses Ctrl-C again or a
+// supervisor that signals the process and then its group: the copies after
+// the first wait behind the clean-up.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -35,7 +37,8 @@ struct Scene {
 // Twenty words of 126 letters that never overlap make 1096417280 passes of
 // lines 2520 characters long; the board makes 1.4 million moves, the most
 // any board reaches, each paced by its pause at the terminal, and 67 MB of
-// transcript into a pipe. All run far longer than a test.
+// transcript into a pipe, far more than the pipe holds; frame_demo's endless
+// run never ends.
 const std::string kLongList = [] {
   std::string list;
   for (char c = 'a'; c < 'a' + 20; c++) list += std::string(list.empty() ? "" : "\n") + std::string(126, c);
@@ -43,7 +46,7 @@ const std::string kLongList = [] {
 }();
 const Scene kScenes[] = {
     {"frame_demo", {}, nullptr, true, nullptr},
-    {"frame_demo", {"long"}, nullptr, false, nullptr},
+    {"frame_demo", {"endless"}, nullptr, false, nullptr},
     {"wordlink2", {"in.txt"}, "ab\nbc\ncd", true, nullptr},
     {"wordlink2", {"in.txt"}, kLongList.c_str(), false, "wordlink.txt"},
     {"textfix2", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
@@ -83,18 +86,20 @@ bool TemporaryFileLeft(const TempDir& dir) {
 // Blank but for the terminal's own echo of Ctrl-C or Ctrl-Z in line mode.
 bool Blank(const Terminal& t) { return t.Dump().find_first_not_of(" \n^CZ") == std::string::npos; }
 
-// The scene is reached: at its wait, or drawing (writing) its long run.
+// The scene is reached: at its wait, drawing its long run, or with its
+// long run's output waiting in a full pipe.
 bool Ready(const Terminal& t, const Scene& s, bool takeover) {
   if (takeover && (!t.AltScreen() || Blank(t))) return false;
   if (s.waits) return t.BlockedOnRead();
-  return takeover || !t.Piped().empty();
+  return takeover || t.BlockedOnWrite();
 }
 
-// Where the scene is played: the screen taken over, or not.
+// Where the scene is played: the screen taken over, or not. The pipe is
+// held until the signal has been sent.
 TerminalOptions Seat(const Scene& s, bool takeover, const std::string& dir) {
   TerminalOptions o{.args = s.args, .dir = dir};
   if (!takeover && s.waits) o.term = "dumb";
-  if (!takeover && !s.waits) o.stdout_pipe = true;
+  if (!takeover && !s.waits) o.stdout_pipe = o.hold_pipe = true;
   return o;
 }
 
@@ -140,6 +145,7 @@ void Suspend(Terminal& t, const Scene& s, bool takeover) {
   ASSERT_TRUE(t.WaitFor([&] { return Ready(t, s, takeover); })) << "taken again\n" << t.Dump();
   if (!s.waits) {
     t.Kill(SIGTERM);
+    t.ReleasePipe();
     EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
     return;
   }
@@ -173,6 +179,7 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
         } else {
           for (int copy = 0; copy < 3; ++copy) t.Kill(w.sig);
         }
+        t.ReleasePipe();
         EXPECT_EQ(t.WaitExit(), 128 + w.sig);
         if (s.result != nullptr) {
           EXPECT_FALSE(dir.Exists(s.result));

@@ -4,6 +4,7 @@
 // way, on every pair of short strings.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct Measured {
 
 const Measured kMeasures[] = {{&textfix::kTextfix2, &Pair::shift, reference::ShiftMeasure},
                               {&textfix::kTextfix, &Pair::position, reference::PositionMeasure}};
+
+// gtest names a measure by its variant in the test's output.
+void PrintTo(const Measured& m, std::ostream* os) { *os << m.v->Name; }
 
 class Measure : public ::testing::TestWithParam<Measured> {
  protected:

@@ -60,13 +60,12 @@ TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
       << "the status bar tells of the key\n" << t.Dump();
   EXPECT_TRUE(t.At(25, 79).bg == AnsiOf(7) && t.At(25, 79).fg == AnsiOf(0));
   t.Send("x");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); }, 2000))
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); }))
       << "the hint is gone once the pauses are\n" << t.Dump();
   // Keys pressed during the search are not taken for the closing wait.
   t.Send("\r\r");
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; }, 240'000)) << t.Dump();
-  t.Pump(300);
-  EXPECT_FALSE(t.Exited()) << "the closing message waits for its own Enter";
+  EXPECT_TRUE(t.WaitFor([&] { return t.BlockedOnRead(); })) << "the closing message waits for its own Enter";
   ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_TRUE(t.ModesRestored());
