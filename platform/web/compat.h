@@ -1,0 +1,21 @@
+// What the web toolchain's C++ library lacks, given to every file of the
+// web build (platform/web/platform.cmake) in the standard's own names.
+#pragma once
+
+#ifdef __cplusplus
+#include <version>
+
+#if !defined(__cpp_lib_bit_cast)
+#include <type_traits>
+
+namespace std {
+
+template <class To, class From>
+  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+
+}  // namespace std
+#endif
+#endif
