@@ -11,7 +11,7 @@ const PROGRAMS = {
   wordlink2: { reads: 'file', sample: 'words.txt', about: 'keeps the shortest line that lays each word over the end of the one before' },
   textfix2: { reads: 'file', sample: 'pair.txt', about: 'turns line 1 into line 2 by greedy edits (shift measure)' },
   textfix: { reads: 'file', sample: 'pair.txt', about: 'turns line 1 into line 2 by greedy edits (position measure)' },
-  choosek: { reads: 'typed', sample: 'choosek.txt', about: 'asks for m and k and counts the combinations (a file is typed at its prompts)' },
+  choosek: { reads: 'typed', sample: '', about: 'asks for m and k and counts the combinations (a file is typed at its prompts)' },
   samesum: { reads: 'nothing', sample: '', about: 'lists the two-digit numbers whose multiples by 2..9 share one digit sum' },
 };
 
@@ -33,6 +33,14 @@ const term = new window.Terminal({
 term.open($('terminal'));
 
 const app = { term, run: null, user: null, samples: [] };
+// A program's exit unwinds it by a throw, which may surface here; it is
+// how a run ends, not a fault.
+window.addEventListener('unhandledrejection', (e) => {
+  if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+});
+window.addEventListener('error', (e) => {
+  if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
+});
 window.app = app;
 
 // The terminal as large as the window lets it be, 80 x 25 cells always.
@@ -60,6 +68,7 @@ function fillSamples(program) {
     select.disabled = true;
   } else {
     select.disabled = false;
+    if (info.reads === 'typed') select.add(new Option('(none: type at the terminal)', ''));
     for (const name of app.samples) select.add(new Option(name, name));
     select.value = info.sample;
   }

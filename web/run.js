@@ -228,12 +228,15 @@ export class Run {
       thisProgram: this.program,
       print: () => {},
       printErr: () => {},
+      onExit: (status) => this.exitedWith(status),
+      onAbort: (what) => this.exitedWith({ crash: String(what) }),
       instantiateWasm: (imports, receive) => {
         WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
         return {};
       },
     });
     this.started = performance.now();
+    this.exitedWith = () => {};
     const status = await this.callMain();
     this.end(status);
     return this;
@@ -251,14 +254,19 @@ export class Run {
     const array = M._malloc(4 * (ptrs.length + 1));
     ptrs.forEach((p, i) => { M.HEAP32[(array >> 2) + i] = p; });
     M.HEAP32[(array >> 2) + ptrs.length] = 0;
+    // The status comes from the program's exit (onExit), whether the run
+    // ends before its first wait or after its last; the ExitStatus thrown
+    // to unwind it is no error.
+    const exited = new Promise((resolve) => { this.exitedWith = resolve; });
     try {
-      await M.ccall('page_run', 'number', ['number', 'number'], [argv.length, array], { async: true });
-      return 0;
+      M._page_run(argv.length, array);
     } catch (e) {
-      if (e && e.name === 'ExitStatus') return e.status;
-      this.crash = String(e);
-      return 134;
+      if (!(e && e.name === 'ExitStatus')) this.exitedWith({ crash: String(e) });
     }
+    const how = await exited;
+    if (typeof how === 'number') return how;
+    this.crash = how.crash;
+    return 134;
   }
 
   end(status) {
@@ -275,7 +283,11 @@ export class Run {
       if (input && equal(input, bytes)) continue;
       this.results.push({ name, bytes });
     }
-    const settle = () => (this.pendingWrites === 0 ? this.finish(this) : setTimeout(settle, 5));
+    const settle = () => {
+      if (this.pendingWrites > 0) { setTimeout(settle, 5); return; }
+      this.settled = true;  // ended, and all it wrote is on the terminal
+      this.finish(this);
+    };
     settle();
   }
 }

@@ -43,6 +43,7 @@ struct TerminalState {
   bool held = false;
   bool shown = false;
   bool stopping = false;  // the run is ending by Stop or Ctrl-C
+  bool exiting = false;   // the normal way out has begun
   char leave[512] = {};
   std::size_t leave_len = 0;
   bool drop_at_read = false;  // keys typed while Pause watched are not input
@@ -58,10 +59,15 @@ void GiveBack() {
   page_write(1, state.leave, static_cast<int>(state.leave_len));
 }
 
+// The normal way out runs its steps from the toolchain's exit, which the
+// page's turns cannot interrupt: from its first step on, frames only go out.
+void Exiting() { state.exiting = true; }
+
 void Prepare() {
   if (state.prepared) return;
   state.prepared = true;
   process::AtSignal(GiveBack);
+  process::AtExit(process::Stage::kFiles, Exiting);
 }
 
 // Stop or Ctrl-C at the page: the run ends as SIGINT ends it on a
@@ -102,7 +108,7 @@ void Release() {
 void Send(const char* s, std::size_t n) {
   if (state.held && !state.shown) return;
   page_write(1, s, static_cast<int>(n));
-  if (state.stopping) return;
+  if (state.stopping || state.exiting) return;
   double now = emscripten_get_now();
   if (now - state.last_yield >= kYieldMs) {
     Checked(page_yield());

@@ -1,0 +1,200 @@
+// The page in a real browser (Debian's Chromium, headless): each program's
+// sample run and the bad inputs show, at each wait and at the end, cell by
+// cell, the screen the native program shows on the pty + libvterm harness;
+// the downloaded result file is the native one byte for byte; the exit
+// status and standard-error line are the native ones; Stop and Ctrl-C end
+// a run as SIGINT does; a second run sees none of the first's files; and
+// the page asks for nothing beyond its own server.
+//
+// Run by web/tests/run.sh (node --test). Nothing here depends on the
+// machine's speed: every wait polls for its condition with a generous
+// bound, and a run to be stopped is first held where it cannot go on by
+// itself.
+import test, { after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  downloads, endedNow, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome, picture, plainText, step,
+  root, TIMEOUT_MS, tempDir, typeKeys,
+} from './harness.mjs';
+import { badInputs, sampleScenes } from './scenes.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+
+let browser;
+let site;
+
+before(async () => {
+  site = await openSite();
+  browser = await openBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+// The steps of a scene on the page, its screen compared with the native
+// one after every read and exit step.
+async function compareScreens(page, scene, native) {
+  for (let i = 0; i < scene.steps.length; ++i) {
+    const s = scene.steps[i];
+    await step(page, s);
+    if (s !== 'read' && s !== 'exit') continue;
+    const upTo = scene.steps.slice(0, i + 1);
+    const expected = await nativeScreen({ ...native, steps: upTo });
+    assert.equal(plainText(await picture(page)), expected, `the screen after ${upTo.join(', ')}`);
+  }
+}
+
+const sampleArgs = (scene) => (scene.sample && !scene.typed ? [scene.sample] : []);
+
+for (const scene of sampleScenes) {
+  test(`${scene.program} on its sample: the native screens, status, standard error and result file`, async () => {
+    const query = `?program=${scene.program}${scene.sample ? `&sample=${scene.sample}` : ''}`;
+    const { page, context, requests, errors } = await openPage(browser, site.url, query);
+    try {
+      await compareScreens(page, scene, { program: scene.program, args: sampleArgs(scene),
+                                          files: scene.sample ? [scene.sample] : [] });
+      const sample = scene.sample ? fs.readFileSync(path.join(root, 'samples', scene.sample)) : null;
+      const native = await nativeRun({
+        program: scene.program, args: sampleArgs(scene),
+        files: sample && !scene.typed ? { [scene.sample]: sample } : {},
+        input: scene.typed ? sample : '',
+      });
+      const got = await outcome(page);
+      assert.equal(got.status, native.status);
+      assert.equal(got.stderr, native.stderr);
+      const files = await downloads(page);
+      assert.deepEqual(Object.keys(files).sort(), Object.keys(native.results).sort());
+      for (const [name, bytes] of Object.entries(native.results)) {
+        assert.ok(Buffer.compare(files[name], bytes) === 0, `${name}: the native bytes`);
+        const shown = got.decoded[got.links.indexOf(name)];
+        assert.equal(shown, new TextDecoder('ibm866').decode(bytes).replace(/\r\n/g, '\n'), `${name} decoded`);
+      }
+      assert.deepEqual(errors, []);
+      for (const url of requests) assert.ok(url.startsWith(site.url), `a request outside the site: ${url}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+for (const c of badInputs) {
+  test(`${c.program} on ${c.what}, opened as a file: the native screens, status and standard error`, async () => {
+    const { page, context } = await openPage(browser, site.url);
+    try {
+      const bytes = typeof c.bytes === 'string' ? Buffer.from(c.bytes) : Buffer.from(c.bytes);
+      await page.selectOption('#program', c.program);
+      await page.setInputFiles('#file', { name: 'in.txt', mimeType: 'text/plain', buffer: bytes });
+      await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+      await page.click('#run');
+      const dir = tempDir();
+      fs.writeFileSync(path.join(dir, 'in.txt'), bytes);
+      try {
+        await compareScreens(page, c, { program: c.program, args: ['in.txt'], files: ['in.txt'], samplesDir: dir });
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+      const native = await nativeRun({ program: c.program, args: ['in.txt'], files: { 'in.txt': bytes } });
+      const got = await outcome(page);
+      assert.equal(got.status, native.status);
+      assert.equal(got.stderr, native.stderr);
+      assert.equal(got.stderrLine, native.stderr);
+      assert.deepEqual(got.links.sort(), Object.keys(native.results).sort());
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Stop and Ctrl-C in the middle of the longest runs. The run is held
+// first, where it cannot go on by itself: tiles in a pause that never
+// ends, wordlink2 in a turn of the page's event loop that never comes
+// back; then the way out, which must end it with status 130, no result
+// file and no temporary file.
+const holds = {
+  pause: () => {
+    const run = window.app.run;
+    run.sleep = () => new Promise((resolve) => {
+      run.held = true;
+      run.waiter = (v) => { if (v === -3) resolve(v); };
+    });
+  },
+  turn: () => {
+    const run = window.app.run;
+    run.yieldTurn = () => new Promise((resolve) => {
+      run.held = true;
+      run.waiter = (v) => { if (v === -3) resolve(v); };
+    });
+  },
+};
+const stops = [
+  { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Stop' },
+  { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Ctrl-C' },
+  { program: 'wordlink2', input: 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n', hold: 'turn', by: 'Stop' },
+  { program: 'wordlink2', input: 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n', hold: 'turn', by: 'Ctrl-C' },
+];
+for (const s of stops) {
+  test(`${s.program}'s long run, ended by ${s.by}: status 130, no result, no temporary file`, async () => {
+    const { page, context } = await openPage(browser, site.url);
+    try {
+      await page.selectOption('#program', s.program);
+      await page.setInputFiles('#file', { name: 'in.txt', mimeType: 'text/plain', buffer: Buffer.from(s.input) });
+      await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+      await page.click('#run');
+      // Under way: it has drawn some frames.
+      await page.waitForFunction(() => window.app.run && window.app.run.frames > 3, null, { timeout: TIMEOUT_MS });
+      await page.evaluate(holds[s.hold]);
+      // Held: the next pause or turn is never left by itself.
+      await page.waitForFunction(() => window.app.run.held === true, null, { timeout: TIMEOUT_MS, polling: 10 });
+      if (s.by === 'Stop') await page.click('#stop');
+      else {
+        await page.focus('.xterm-helper-textarea');
+        await page.keyboard.press('Control+C');
+      }
+      await page.waitForFunction(endedNow, null, { timeout: TIMEOUT_MS });
+      const got = await outcome(page);
+      assert.equal(got.status, 130);
+      assert.deepEqual(got.links, []);
+      assert.deepEqual(got.files, ['in.txt']);
+      assert.match(got.statusLine, /exit status 130/);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a second run sees none of the first\'s files', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=zerozone&sample=zeros.txt');
+  try {
+    await step(page, 'exit');
+    assert.deepEqual((await outcome(page)).files.sort(), ['zeros.txt', 'zerozone.txt']);
+    await page.selectOption('#program', 'samesum');
+    await page.click('#run');
+    await step(page, 'exit');
+    const got = await outcome(page);
+    assert.equal(got.status, 0);
+    assert.deepEqual(got.files, []);
+    assert.deepEqual(got.links, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('keys typed at the terminal: choosek reads m and k as a terminal gives them, Backspace taking one back', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=choosek');
+  try {
+    await step(page, 'read');
+    await typeKeys(page, '59');
+    await page.keyboard.press('Backspace');
+    await typeKeys(page, '\r');
+    await step(page, 'read');
+    await typeKeys(page, '3\r');
+    await step(page, 'exit');
+    const expected = await nativeScreen({ program: 'choosek', steps: ['keys=5\\r', 'keys=3\\r', 'exit'] });
+    assert.equal(plainText(await picture(page)), expected);
+    assert.equal((await outcome(page)).status, 0);
+  } finally {
+    await context.close();
+  }
+});
