@@ -4,7 +4,8 @@
 # g++ with warnings as errors, g++ with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and clang++ with warnings as errors. Then
 # clang-tidy, a build of the programs alone without the test libraries,
-# and the packages.
+# the packages, and the web page: its build with emscripten and its tests
+# in a headless Chromium against the release build's programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -33,3 +34,6 @@ bash tests/install/check_programs_only.sh build/programs-only
 
 echo "== packages"
 bash tests/install/check_package.sh build/release
+
+echo "== web page"
+bash web/tests/run.sh build/release

@@ -14,8 +14,11 @@ Module['preRun'].push(function() {
   };
   // Standard input is read through the page (page_line), never here.
   TTY.stream_ops.read = function() { return 0; };
-  ENV['TERM'] = 'xterm-256color';
-  ENV['LANG'] = 'C.UTF-8';
+  // A program that never reads its environment has none.
+  if (typeof ENV !== 'undefined') {
+    ENV['TERM'] = 'xterm-256color';
+    ENV['LANG'] = 'C.UTF-8';
+  }
   FS.mkdir('/run');
   FS.chdir('/run');
   var files = Module['files'] || {};

@@ -108,26 +108,21 @@ for (const c of badInputs) {
 }
 
 // Stop and Ctrl-C in the middle of the longest runs. The run is held
-// first, where it cannot go on by itself: tiles in a pause that never
-// ends, wordlink2 in a turn of the page's event loop that never comes
-// back; then the way out, which must end it with status 130, no result
-// file and no temporary file.
-const holds = {
-  pause: () => {
-    const run = window.app.run;
-    run.sleep = () => new Promise((resolve) => {
-      run.held = true;
-      run.waiter = (v) => { if (v === -3) resolve(v); };
-    });
-  },
-  turn: () => {
-    const run = window.app.run;
-    run.yieldTurn = () => new Promise((resolve) => {
-      run.held = true;
-      run.waiter = (v) => { if (v === -3) resolve(v); };
-    });
-  },
-};
+// where it cannot go on by itself: tiles in its first pause, made one that
+// never ends, wordlink2 at its first frame, in a turn of the page's event
+// loop that never comes back; then the way out, which must end it with
+// status 130, no result file and no temporary file.
+async function holdAt(page, kind) {
+  await page.evaluate(async (method) => {
+    const { Run } = await import('./run.js');
+    Run.prototype[method] = function hold() {
+      return new Promise((resolve) => {
+        this.held = true;
+        this.waiter = (v) => { if (v === -3) resolve(v); };
+      });
+    };
+  }, kind === 'pause' ? 'sleep' : 'yieldTurn');
+}
 const stops = [
   { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Stop' },
   { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Ctrl-C' },
@@ -141,12 +136,9 @@ for (const s of stops) {
       await page.selectOption('#program', s.program);
       await page.setInputFiles('#file', { name: 'in.txt', mimeType: 'text/plain', buffer: Buffer.from(s.input) });
       await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+      await holdAt(page, s.hold);
       await page.click('#run');
-      // Under way: it has drawn some frames.
-      await page.waitForFunction(() => window.app.run && window.app.run.frames > 3, null, { timeout: TIMEOUT_MS });
-      await page.evaluate(holds[s.hold]);
-      // Held: the next pause or turn is never left by itself.
-      await page.waitForFunction(() => window.app.run.held === true, null, { timeout: TIMEOUT_MS, polling: 10 });
+      await page.waitForFunction(() => window.app.run && window.app.run.held === true, null, { timeout: TIMEOUT_MS, polling: 10 });
       if (s.by === 'Stop') await page.click('#stop');
       else {
         await page.focus('.xterm-helper-textarea');
@@ -158,6 +150,8 @@ for (const s of stops) {
       assert.deepEqual(got.links, []);
       assert.deepEqual(got.files, ['in.txt']);
       assert.match(got.statusLine, /exit status 130/);
+      // The screen given back, as a terminal's is at SIGINT.
+      assert.equal(await page.evaluate(() => window.app.term.buffer.active.type), 'normal');
     } finally {
       await context.close();
     }
