@@ -54,6 +54,10 @@ function fit() {
 window.addEventListener('resize', fit);
 
 term.onData((data) => { if (app.run) app.run.type(data); });
+// When the first frame of a program's output was drawn (the benchmarks).
+term.onRender(() => {
+  if (app.firstFrameAt === undefined && app.run && app.run.frames > 0) app.firstFrameAt = performance.now();
+});
 
 function fillPrograms() {
   for (const name of Object.keys(PROGRAMS)) $('program').add(new Option(name, name));

@@ -109,7 +109,10 @@ export class Run {
     const data = withCrLf(bytes);
     ++this.pendingWrites;
     ++this.frames;
-    this.term.write(data, () => { --this.pendingWrites; });
+    this.term.write(data, () => {
+      --this.pendingWrites;
+      this.settle();
+    });
   }
 
   // The next line of a file read as standard input, typed at a wait.
@@ -269,6 +272,13 @@ export class Run {
     return 134;
   }
 
+  // Once ended and all it wrote is on the terminal, the run is settled.
+  settle() {
+    if (!this.ended || this.settled || this.pendingWrites > 0 || !this.finish) return;
+    this.settled = true;
+    this.finish(this);
+  }
+
   end(status) {
     this.ended = true;
     this.waiting = false;
@@ -283,12 +293,7 @@ export class Run {
       if (input && equal(input, bytes)) continue;
       this.results.push({ name, bytes });
     }
-    const settle = () => {
-      if (this.pendingWrites > 0) { setTimeout(settle, 5); return; }
-      this.settled = true;  // ended, and all it wrote is on the terminal
-      this.finish(this);
-    };
-    settle();
+    this.settle();
   }
 }
 
