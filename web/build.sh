@@ -12,16 +12,25 @@ root=$(pwd)
 site=${1:-build/web/site}
 
 bash tools/install-deps.sh web
-# The npm packages, exactly as the lock file pins them, once.
-if ! cmp -s web/package-lock.json web/node_modules/.package-lock.json 2>/dev/null; then
-  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+# The npm packages, exactly as the lock file pins them, again only when
+# the lock file has changed since.
+stamp=web/node_modules/.installed-from-lock
+if ! cmp -s web/package-lock.json "$stamp" 2>/dev/null; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  cp web/package-lock.json "$stamp"
 fi
 
 # Debian's emscripten runs its JavaScript optimiser with Node, which finds
 # Debian's node modules (acorn) only on this path.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+log=build/web-build.log
+mkdir -p build
+if ! { emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build build/web -j "$(nproc 2>/dev/null || echo 2)"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "web/build.sh: the build failed" >&2
+  exit 1
+fi
 
 rm -rf "$site"
 mkdir -p "$site/bin" "$site/xterm" "$site/samples"

@@ -192,3 +192,28 @@ test('keys typed at the terminal: choosek reads m and k as a terminal gives them
     await context.close();
   }
 });
+
+test('a file dropped on the terminal is the next run\'s input, under its own name', async () => {
+  const { page, context } = await openPage(browser, site.url);
+  try {
+    await page.selectOption('#program', 'zerozone');
+    const drop = await page.evaluateHandle(() => {
+      const data = new DataTransfer();
+      data.items.add(new File(['2 2\n0 1\n1 0\n'], 'dropped.txt', { type: 'text/plain' }));
+      return data;
+    });
+    await page.dispatchEvent('#screen', 'drop', { dataTransfer: drop });
+    await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+    await page.click('#run');
+    await step(page, 'exit');
+    const got = await outcome(page);
+    assert.equal(got.status, 0);
+    assert.deepEqual(got.files.sort(), ['dropped.txt', 'zerozone.txt']);
+    const native = await nativeRun({ program: 'zerozone', args: ['dropped.txt'],
+                                     files: { 'dropped.txt': Buffer.from('2 2\n0 1\n1 0\n') } });
+    const files = await downloads(page);
+    assert.ok(Buffer.compare(files['zerozone.txt'], native.results['zerozone.txt']) === 0);
+  } finally {
+    await context.close();
+  }
+});
