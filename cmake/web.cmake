@@ -20,7 +20,7 @@ add_link_options(
   "-sASYNCIFY_IMPORTS=[${web_imports}]"
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
-  "-sEXPORTED_FUNCTIONS=[_page_run,_malloc]"
+  "-sEXPORTED_FUNCTIONS=[_page_run,_main,_malloc]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,lengthBytesUTF8]"
   "SHELL:--js-library ${web_dir}/page.js"
   "SHELL:--pre-js ${web_dir}/pre.js")

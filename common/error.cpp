@@ -20,7 +20,7 @@ namespace {
 [[noreturn]] void InWindow(std::int16_t Code) {
   cprintf("\r\n Returned: %d:\r\n %s!\r\n Press ENTER...", Code, MsgText(Code));
   dos::fflush_stdin();
-  getch();
+  getch(dos::Prompt::kShown);  // any key goes on, Enter among them
   dos::fcloseall();
   window(1, 1, 80, 25);
   if (ProgramSettings().ResetColours) TextColor(LIGHTGRAY, BLACK);

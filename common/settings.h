@@ -19,6 +19,8 @@ struct Settings {
   // its result file with what it holds (null: it writes none).
   const char* Synopsis = "";
   const char* Does = "";
+  // What its input file holds, for the usage (null: it reads no file).
+  const char* Input = nullptr;
   const char* Result = nullptr;
   // Whether its argument is an input file's name, which "--help" and the
   // like may be too.

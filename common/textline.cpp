@@ -5,14 +5,20 @@
 #include <sys/stat.h>
 
 #include "error.h"
+#include "usage.h"
 
 const char* FileName(int argc, char** argv) {
+  bool Operand = EndOfOptions(argc, argv);
   if (argc < 2) Error(1);
   const char* Name = argv[1];
   Concerning(Name);
+  if (Operand) return Name;
   if (Name[0] == '?') Error(1);
+  // "/?" and "/h" are switches under DOS; "/home/u/x.txt", with a second
+  // slash, can only be a path, and a missing one fails to open.
   struct stat st;
-  if (Name[0] == '/' && ::stat(Name, &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) Error(1, errno);
+  bool Switch = Name[0] == '/' && std::strchr(Name + 1, '/') == nullptr;
+  if (Switch && ::stat(Name, &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) Error(1, errno);
   return Name;
 }
 

@@ -8,10 +8,12 @@
 
 constexpr int kLineSize = 128;  // 127 characters and the NUL
 
-// The input file's name: the first argument. None at all, one beginning
-// with "?" (a switch under DOS), and one beginning with "/" that names
-// nothing (such as "/?") end the program through Error(1); an absolute path
-// that names a file is that file's name. Later failures concern it
+// The input file's name: the first argument, or the one after a first
+// "--", which is taken as it stands (usage.h). None at all, one beginning
+// with "?" (a switch under DOS), and one beginning with "/" that holds no
+// other "/" and names nothing (such as "/?") end the program through
+// Error(1); an absolute path that names a file, or that holds a second
+// "/", is a file's name, which Open tries. Later failures concern it
 // (cause.h).
 const char* FileName(int argc, char** argv);
 // Never returns NULL: a file that cannot be opened ends the program

@@ -18,6 +18,13 @@ bool NamesAFile(const char* arg) {
 
 }  // namespace
 
+bool EndOfOptions(int& argc, char**& argv) {
+  if (argc < 2 || !Is(argv[1], "--")) return false;
+  argc--;
+  argv++;
+  return true;
+}
+
 bool Answered(int argc, char** argv) {
   if (argc < 2) return false;
   const char* arg = argv[1];
@@ -32,6 +39,7 @@ bool Answered(int argc, char** argv) {
     return true;
   }
   dos::printf("Usage: %s\n%s\n", s.Synopsis, s.Does);
+  if (s.Input != nullptr) dos::printf("Input: %s\n", s.Input);
   if (s.Result != nullptr) dos::printf("Result: %s\n", s.Result);
   else dos::printf("Result: on standard output only, no result file.\n");
   dos::printf("Manual: man %s\n", s.Name);

@@ -78,9 +78,9 @@ int cprintf(const char* fmt, ...) {
   return n;
 }
 
-int getch() {
+int getch(dos::Prompt prompt) {
   Terminal();
-  return dos::getkey();
+  return dos::getkey(prompt);
 }
 
 void delay(unsigned ms) {

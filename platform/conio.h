@@ -10,6 +10,8 @@
 // nothing, and delay does not wait.
 #pragma once
 
+#include "stdstream.h"  // dos::Prompt
+
 enum Colours {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
   DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
@@ -23,7 +25,9 @@ void textbackground(int colour);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes n bytes as cprintf writes its formatted text.
 void cputn(const char* s, int n);
-int getch();
+// A wait that goes on tells of its key on a drawn screen unless prompt
+// says the screen shows the program's own prompt (dos::getkey).
+int getch(dos::Prompt prompt = dos::Prompt::kNone);
 // Waits ms milliseconds with the screen brought up to date. At a terminal
 // whose keys come to the program, a key pressed during a pause drops the
 // pauses for the rest of the run (the screen is still drawn at every

@@ -4,7 +4,8 @@
 // addressing (cup, required), the alternate screen (smcup/rmcup) where
 // there is one, clear, cursor visibility (civis/cnorm), colours
 // (setaf/setab: 16 where the terminal has them; else 8, with bold for the
-// bright foregrounds; else none, with reverse video and bold), the default
+// bright foregrounds; else none, with reverse video and bold, as also where
+// NO_COLOR is set and not empty), the default
 // colours (sgr0, op) and whether the last column waits before it wraps
 // (xenl). Every cell is drawn as the glyph of its code page 866 byte
 // in the locale's charset (terminal::Glyph), so no data byte ever reaches
@@ -163,6 +164,9 @@ void LookUpCaps() {
   c.cnorm = Lookup("cnorm");
   int n = tigetnum("colors");
   c.colours = c.setaf == nullptr || c.setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
+  // The user's wish for no colours (no-color.org): drawn as without them.
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && *no_colour != '\0') c.colours = 0;
   c.waits_before_wrap = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
 }
 

@@ -36,8 +36,9 @@ void Changed();
 void Present();
 
 // A hint on the bottom row, shown over the model's cells there while the
-// keys come from the terminal, until the next key wait; nullptr takes it
-// away. The last screen left at the end never holds it.
+// keys come from the terminal: one given before a key wait goes at the
+// wait, one given during a wait goes at its key (dos::getkey); nullptr
+// takes it away. The last screen left at the end never holds it.
 void Hint(const char* text);
 
 // Gives the terminal back as it was, then writes the last screen's text

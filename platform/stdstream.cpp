@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <ctime>
 #include <unistd.h>
 
 #include "decimal.h"
@@ -30,21 +31,52 @@ struct InputState {
   // Set by a discard at a terminal: a key wait that follows also drops the
   // keys typed ahead, a line read does not.
   bool drop_typed_ahead;
+  // The line being read is a key wait that Enter ends (waitchar).
+  bool waiting_for_enter;
 };
+
+const char kAnyKeyHint[] = "Any key goes on";
+const char kEnterHint[] = "Enter goes on";
 
 InputState in;
 
 bool StdinIsTerminal() { return terminal::InputIsTerminal(); }
 
+long MsSince(const timespec& start) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1'000'000L;
+}
+
 // One key press at the terminal while the screen is drawn: the screen is
 // brought up to date first, and drawn again whole after a resize or a
-// continue. The hint on the bottom row goes at the wait.
-int ScreenKey() {
+// continue. The hint on the bottom row goes at the wait; when no key comes
+// for kHintAfterMs, hint (if any) takes its place until the key.
+int ScreenKey(const char* hint) {
   display::Hint(nullptr);
+  if (!StdinIsTerminal()) hint = nullptr;
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  bool hinted = false;
   for (;;) {
     display::Present();
-    int key = terminal::ReadKey();
-    if (key != terminal::kRedraw) return key < 0 ? -1 : key;
+    int timeout = -1;
+    if (hint != nullptr && !hinted) {
+      long left = kHintAfterMs - MsSince(start);
+      timeout = left > 0 ? static_cast<int>(left) : 0;
+    }
+    int key = terminal::ReadKey(timeout);
+    if (key == terminal::kRedraw) continue;
+    if (key == terminal::kTimeout) {
+      display::Hint(hint);
+      hinted = true;
+      continue;
+    }
+    if (hinted) {
+      display::Hint(nullptr);
+      display::Present();
+    }
+    return key < 0 ? -1 : key;
   }
 }
 
@@ -54,8 +86,9 @@ int ScreenKey() {
 int ScreenLine(char* buf, int cap) {
   if (cap < 2) return 0;
   int n = 0;
+  const char* hint = nullptr;  // a key wait's Enter hint, once another key was typed
   for (;;) {
-    int key = ScreenKey();
+    int key = ScreenKey(hint);
     if (key < 0) return n;
     textscreen::Screen& model = display::Model();
     if (key == '\n' || key == '\r') {
@@ -63,6 +96,7 @@ int ScreenLine(char* buf, int cap) {
       textscreen::PutStream(model, "\n", 1);
       return n;
     }
+    if (in.waiting_for_enter) hint = kEnterHint;
     if (key == 127 || key == 8) {
       if (n > 0) {
         --n;
@@ -162,9 +196,15 @@ void fflush_stdin() {
   in.drop_typed_ahead = true;
 }
 
-int waitchar() { return output::AtTerminal() ? Get() : EOF; }
+int waitchar() {
+  if (!output::AtTerminal()) return EOF;
+  in.waiting_for_enter = true;
+  int c = Get();
+  in.waiting_for_enter = false;
+  return c;
+}
 
-int getkey() {
+int getkey(Prompt prompt) {
   stdout_writer::Flush();
   if (!output::AtTerminal()) return -1;
   if (in.nunread > 0 || in.pos < in.len) return Get();
@@ -174,7 +214,7 @@ int getkey() {
     terminal::DiscardKeys();
   }
   if (output::Drawn() || StdinIsTerminal()) {
-    int key = output::Drawn() ? ScreenKey() : terminal::ReadKey();
+    int key = output::Drawn() ? ScreenKey(prompt == Prompt::kNone ? kAnyKeyHint : nullptr) : terminal::ReadKey();
     if (key < 0) {
       in.ended = true;
       return -1;

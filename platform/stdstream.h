@@ -35,12 +35,27 @@ void fflush_stdin();
 // standard output is not a terminal it returns at once, as at the end of
 // input, reads nothing and leaves the terminal's modes alone.
 //
+// On a drawn screen with the keys coming from the terminal, a wait that
+// goes on for kHintAfterMs without a key, while the screen does not say
+// which key ends it, says so on the bottom row as keyhint does (conio.h),
+// until the key: getkey "Any key goes on" unless its prompt is kShown;
+// waitchar, whose prompt asks for a key while only Enter ends the wait,
+// "Enter goes on" once another key was typed (kHintAfterMs after the last
+// key). A quick key leaves the screen as the program drew it; the
+// transcript, the result files and the last screen never hold the hint.
+// Where no screen is drawn (a glyph transcript at the terminal) nothing is
+// added: what is written there stays, and the terminal's own line editing
+// shows no key to the program before Enter.
+constexpr int kHintAfterMs = 3000;
+// Whether the screen shows the program's own prompt for a getkey.
+enum class Prompt { kNone, kShown };
+//
 // The character a prompt waits for, as getchar: at a terminal the wait
 // ends with Enter.
 int waitchar();
 // One key press without echo: at a terminal without waiting for Enter; a
 // key that sends several bytes counts once. Otherwise the next byte.
 // -1 at the end of input.
-int getkey();
+int getkey(Prompt prompt = Prompt::kNone);
 
 }  // namespace dos

@@ -22,7 +22,6 @@ namespace terminal {
 namespace {
 
 constexpr int kKeyGapMs = 25;  // the bytes of one key arrive together
-constexpr int kTimeout = -2;
 
 struct TerminalState {
   // The character set, read once.
@@ -279,8 +278,8 @@ int EightBitKey(int first) {
   return b < 0 ? 0 : b;
 }
 
-int Key() {
-  int c = ReadByte(-1);
+int Key(int timeout_ms) {
+  int c = ReadByte(timeout_ms);
   if (c < 0) return c;
   if (c == 0x1B) {
     TakeEscapeRest();
@@ -364,15 +363,15 @@ void Size(int* rows, int* cols) {
   }
 }
 
-int ReadKey() {
+int ReadKey(int timeout_ms) {
   ReadCharset();
   if (state.drop_at_read) {
     state.drop_at_read = false;
     DiscardKeys();
   }
-  if (state.held || !InputIsTerminal() || !Prepare()) return Key();
+  if (state.held || !InputIsTerminal() || !Prepare()) return Key(timeout_ms);
   KeysOn();
-  int key = Key();
+  int key = Key(timeout_ms);
   KeysOff();
   return key;
 }

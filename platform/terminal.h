@@ -52,14 +52,17 @@ bool TakeRedraw(bool* reenter);
 void Size(int* rows, int* cols);
 
 // --- Keys ------------------------------------------------------------------
-constexpr int kEnd = -1;     // the end of input
-constexpr int kRedraw = -2;  // only while held: redraw, then read again
+constexpr int kEnd = -1;      // the end of input
+constexpr int kRedraw = -2;   // only while held: redraw, then read again
+constexpr int kTimeout = -3;  // no key began within the time given
 
 // One whole key from standard input: a character (UTF-8 or the locale's
 // 8-bit charset) as its code page 866 byte, 0 when the page has none; an
 // escape sequence (arrow, function key) or a lone Escape as 27. At a
-// terminal not held, single keys without echo for this read alone.
-int ReadKey();
+// terminal not held, single keys without echo for this read alone. With
+// timeout_ms (-1: no limit) kTimeout when no key began by then; nothing is
+// read meanwhile.
+int ReadKey(int timeout_ms = -1);
 // Drops keys typed ahead at the terminal.
 void DiscardKeys();
 // Waits ms milliseconds. While the takeover screen holds the terminal and

@@ -4,8 +4,9 @@
 # g++ with warnings as errors, g++ with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and clang++ with warnings as errors. Then
 # clang-tidy, a build of the programs alone without the test libraries,
-# the packages, and the web page: its build with emscripten and its tests
-# in a headless Chromium against the release build's programs.
+# the programs built with the default generator (Unix Makefiles), the
+# packages, and the web page: its build with emscripten and its tests in a
+# headless Chromium against the release build's programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -31,6 +32,12 @@ bash tests/tidy.sh build/clang
 
 echo "== programs alone"
 bash tests/install/check_programs_only.sh build/programs-only
+
+echo "== programs with the default generator"
+# Unix Makefiles, which unlike Ninja makes no output's directory for it.
+rm -rf build/make
+cmake -S . -B build/make -G "Unix Makefiles" -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/make -j "$jobs" >/dev/null
 
 echo "== packages"
 bash tests/install/check_package.sh build/release

@@ -28,6 +28,7 @@ Settings SettingsOf(const Variant& v) {
   return {.Name = v.Name,
           .Synopsis = v.Synopsis,
           .Does = v.Does,
+          .Input = "FILE holds the source line, then the target line.",
           .Result = v.Result,
           .TakesFile = true,
           .Msg = Msg,

@@ -99,4 +99,13 @@ void CheckBoard(std::int16_t& i0, std::int16_t& j0) {
   if (!seen[0]) Error(4);
 }
 
+bool OddBoard() {
+  const std::int16_t* cell = &a[0][0];
+  int inversions = 0;
+  for (int k = 0; k < 9; k++)
+    for (int l = k + 1; l < 9; l++)
+      if (cell[l] != 0 && cell[k] > cell[l]) inversions++;
+  return inversions % 2 == 1;
+}
+
 }  // namespace tiles

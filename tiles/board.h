@@ -42,4 +42,10 @@ void Near(std::int16_t n, std::int16_t crow, std::int16_t ccol, std::int16_t Fis
 // the cell of the tile that moves first.
 void CheckBoard(std::int16_t& i0, std::int16_t& j0);
 
+// True when no moves at all lead from the board to the goal: its tiles, read
+// row by row, are an odd permutation of 1 to 8. A move along a row keeps
+// their order and one along a column passes a tile over two others, so
+// the parity of their inversions never changes, and the goal has none.
+bool OddBoard();
+
 }  // namespace tiles

@@ -25,6 +25,9 @@ extern const Settings TilesSettings;
 // The bottom row's hint at a terminal while the search pauses after every
 // board (conio's keyhint).
 extern const char PauseHint[];
+// The line on standard error's cause for status 6 when the board is odd
+// (OddBoard, board.h): no search depth would find a solution.
+extern const char NoSolutionAtAll[];
 
 // Way[k][0] is the tile moved, Way[k][1] the cell it left, oldest first.
 extern std::int16_t Way[SIZE][2];

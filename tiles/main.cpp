@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
   using namespace tiles;
   UseSettings(TilesSettings);
   if (Answered(argc, argv)) return 0;
+  EndOfOptions(argc, argv);
   if (argc != 2) Error(1);
   Concerning(argv[1]);
   f = dos::fopen(argv[1], "rt");
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
 
   std::int16_t i0 = 0, j0 = 0;
   CheckBoard(i0, j0);
+  if (OddBoard()) Explain(6, NoSolutionAtAll);
   keyhint(PauseHint);
   WriteArray();
   // Only this one first move is tried from the start.

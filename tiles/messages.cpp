@@ -27,12 +27,15 @@ static_assert(sizeof Why == sizeof Msg);
 
 }  // namespace
 
+const char NoSolutionAtAll[] = "no solution at any depth (an odd permutation of the goal)";
+
 const char PauseHint[] = "Any key drops the pauses: the same search, at full speed";
 
 const Settings TilesSettings = {
     .Name = "tiles",
     .Synopsis = "tiles FILE",
     .Does = "Solves the 3 x 3 sliding-tile puzzle in FILE, showing every move.",
+    .Input = "FILE holds decimal integers: 3, 3, then the 9 cells row by row, 0 empty.",
     .Result = "tiles.txt in the current directory: the final board and the moves.",
     .TakesFile = true,
     .Msg = Msg,

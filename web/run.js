@@ -9,6 +9,7 @@
 // The program's side is platform/web/page.js.
 
 const STOPPED = -3;
+const NO_KEY = -4;
 
 // The compiled modules, by program, so that a second run compiles nothing.
 const compiled = new Map();
@@ -124,23 +125,29 @@ export class Run {
     }
   }
 
-  async nextKey() {
+  // The next key; with timeoutMs (not -1), NO_KEY when none came by then.
+  async nextKey(timeoutMs = -1) {
     for (;;) {
       if (this.stopped) return STOPPED;
       this.typeAhead();
       if (this.keys.length > 0) return this.keys.shift();
       this.waiting = true;
       const v = await new Promise((resolve) => {
-        this.waiter = (value) => { this.waiter = null; resolve(value); };
+        const timer = timeoutMs >= 0 ? setTimeout(() => { this.waiter = null; resolve(NO_KEY); }, timeoutMs) : null;
+        this.waiter = (value) => {
+          this.waiter = null;
+          if (timer !== null) clearTimeout(timer);
+          resolve(value);
+        };
       });
       this.waiting = false;
-      if (v === STOPPED) return STOPPED;
+      if (v === STOPPED || v === NO_KEY) return v;
     }
   }
 
-  async key() {
-    const k = await this.nextKey();
-    if (k !== STOPPED) ++this.reads;
+  async key(timeoutMs) {
+    const k = await this.nextKey(timeoutMs);
+    if (k >= 0) ++this.reads;
     return k;
   }
 

@@ -31,6 +31,7 @@ const Settings WordlinkSettings = {
     .Name = "wordlink2",
     .Synopsis = "wordlink2 FILE",
     .Does = "Lays the words of FILE over each other in many orders; keeps the shortest line.",
+    .Input = "FILE holds one word per line, at most 49 words.",
     .Result = "wordlink.txt in the current directory: the shortest joined line.",
     .TakesFile = true,
     .Msg = Msg,

@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
   using namespace zerozone;
   UseSettings(ZerozoneSettings);
   if (Answered(argc, argv)) return 0;
+  EndOfOptions(argc, argv);
   dos::printf("%s", "\n Подсчет числа областей, состоящих из нулей"_866);
   if (argc != 2) Error(1);
   Concerning(argv[1]);

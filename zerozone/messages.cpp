@@ -31,6 +31,7 @@ const Settings ZerozoneSettings = {
     .Name = "zerozone",
     .Synopsis = "zerozone FILE",
     .Does = "Counts the regions of zeros in the integer matrix in FILE.",
+    .Input = "FILE holds decimal integers: the row count, the column count, the items.",
     .Result = "zerozone.txt in the current directory: the matrix and the count.",
     .TakesFile = true,
     .Msg = Msg,

@@ -1,13 +1,14 @@
 // The page's side of the web build's platform (platform/web/terminal.cpp),
 // linked into every program as an emscripten JS library. Each routine asks
 // the run's controller, Module.page (web/run.js), and those that wait hand
-// control back to the page until it answers (Asyncify): a key, the end of
-// a pause, a turn of the page's event loop, a line typed. The controller
-// answers -3 once the run is to end (Stop, Ctrl-C).
+// control back to the page until it answers (Asyncify): a key (or -4 when
+// none came within its time), the end of a pause, a turn of the page's
+// event loop, a line typed. The controller answers -3 once the run is to
+// end (Stop, Ctrl-C).
 mergeInto(LibraryManager.library, {
   page_key__deps: ['$Asyncify'],
-  page_key: function() {
-    return Asyncify.handleAsync(function() { return Module.page.key(); });
+  page_key: function(timeout_ms) {
+    return Asyncify.handleAsync(function() { return Module.page.key(timeout_ms); });
   },
   page_keys_waiting: function() { return Module.page.keysWaiting(); },
   page_discard_keys: function() { Module.page.discardKeys(); },

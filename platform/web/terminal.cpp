@@ -22,7 +22,7 @@
 
 extern "C" {
 // platform/web/page.js
-int page_key();
+int page_key(int timeout_ms);
 int page_keys_waiting();
 void page_discard_keys();
 int page_sleep(int ms);
@@ -36,6 +36,7 @@ namespace terminal {
 namespace {
 
 constexpr int kStopped = -3;      // the page's answer once the run is to end
+constexpr int kNoKey = -4;        // no key came within the time given
 constexpr double kYieldMs = 10;   // the longest stretch without handing control back
 
 struct TerminalState {
@@ -126,14 +127,15 @@ void Size(int* rows, int* cols) {
 // A key as the page hands it over: a character by its code point (an
 // escape sequence as a lone Escape); Enter as a line feed, as a terminal's
 // input mapping gives it; code page 866's byte for it, 0 where it has none.
-int ReadKey() {
+int ReadKey(int timeout_ms) {
   Prepare();
   if (state.drop_at_read) {
     state.drop_at_read = false;
     DiscardKeys();
   }
-  int u = Checked(page_key());
+  int u = Checked(page_key(timeout_ms));
   state.last_yield = emscripten_get_now();
+  if (u == kNoKey) return kTimeout;
   if (u < 0) return kEnd;
   if (u == '\r') return '\n';
   if (u < 0x80) return u;

@@ -145,7 +145,10 @@ std::vector<Case> Cases() {
       {"no line end at the end", &kTiles, "3 3\n1 2 3\n4 5 6\n7 0 8", 0, "See the TILES.TXT", ""},
       {"not a game board", &kTiles, "3 3 1 2 3 4 5 6 7 8 8", 4, "This file does not contain a game matrix!",
        "not a game board (0 to 8, each once)"},
+      // An odd permutation of the goal, which no moves reach.
       {"no solution", &kTiles, "3 3 2 3 4 1 0 5 6 7 8", 6, "Increase SIZE in program!!",
+       "no solution at any depth (an odd permutation of the goal)"},
+      {"no solution found", &kTiles, "3 3 7 8 2 1 0 4 6 3 5", 6, "Increase SIZE in program!!",
        "no solution within the search depth"},
   });
   c.insert(c.end(), {
@@ -255,7 +258,31 @@ TEST(Arguments, HelpVersionAndPaths) {
       {{"/?"}, "in.txt", kFailure, 2, 1, "/?", "No such file or directory", "No such file or directory"},
       {{"?"}, "in.txt", kFailure, 2, 1, "?", "No such file or directory", "expected a file name"},
       {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "No such file or directory"},
+      // A second slash makes a path, which fails to open as a relative name does.
+      {{"/nonexistent-dir/in.txt"}, "in.txt", kFailure, 2, 2, "/nonexistent-dir/in.txt",
+       "No such file or directory", "No such file or directory"},
+      {{"/dev/null/in.txt"}, "in.txt", kFailure, 2, 2, "/dev/null/in.txt", "Not a directory", "Not a directory"},
       {{}, "in.txt", kFailure, 1, 1, "", "expected one file name", "expected a file name"},
+      // "--" ends the options: what follows is the file's name, whatever it reads.
+      {{"--", "-x"}, "-x", kRun, 0, 0, "", "", ""},
+      {{"--", "--help"}, "--help", kRun, 0, 0, "", "", ""},
+      {{"--", "--version"}, nullptr, kFailure, 2, 2, "--version", "No such file or directory",
+       "No such file or directory"},
+      {{"--", "?"}, "?", kRun, 0, 0, "", "", ""},
+      {{"--", "/?"}, nullptr, kFailure, 2, 2, "/?", "No such file or directory", "No such file or directory"},
+      {{"--", "--"}, "--", kRun, 0, 0, "", "", ""},
+      {{"--"}, "in.txt", kFailure, 1, 1, "", "expected one file name", "expected a file name"},
+      // A name reaches standard error with its control characters escaped
+      // as ls -b shows them, and a backslash doubled; other bytes (UTF-8,
+      // code page 866, a blank) as they are, but the UTF-8 form of a C1
+      // control.
+      {{"a\x1b[2Jb"}, "in.txt", kFailure, 2, 2, "a\\033[2Jb", "No such file or directory",
+       "No such file or directory"},
+      {{"\a\b\t\n\v\f\r\\\x01\x1f\x7f"}, "in.txt", kFailure, 2, 2,
+       "\\a\\b\\t\\n\\v\\f\\r\\\\\\001\\037\\177", "No such file or directory",
+       "No such file or directory"},
+      {{"дом и \x84\x8E\x8C x\xC2\x9B" "2Jy"}, "in.txt", kFailure, 2, 2, "дом и \x84\x8E\x8C x\\302\\2332Jy",
+       "No such file or directory", "No such file or directory"},
   };
   for (const Program* p : kFilePrograms)
     for (const Row& row : rows) {
@@ -272,6 +299,7 @@ TEST(Arguments, HelpVersionAndPaths) {
       switch (row.shows) {
         case kUsage:
           EXPECT_TRUE(r.out.starts_with("Usage: " + std::string(p->name) + " FILE\n")) << r.out;
+          EXPECT_NE(r.out.find("\nInput: FILE holds "), std::string::npos) << r.out;
           EXPECT_NE(r.out.find("\nResult: " + std::string(p->result) + " in the current directory"),
                     std::string::npos) << r.out;
           EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p->name) + "\n")) << r.out;
@@ -314,6 +342,10 @@ TEST(Arguments, HelpVersionAndPaths) {
     RunResult other = RunProgram(p, {.args = {"in.txt"}, .dir = dir.path(), .input = "4\n2\n"});
     EXPECT_EQ(other.status, plain.status);
     EXPECT_EQ(other.out, plain.out);
+    // "--" is taken and changes nothing: what follows it is not an option.
+    RunResult ended = RunProgram(p, {.args = {"--", "--help"}, .dir = dir.path(), .input = "4\n2\n"});
+    EXPECT_EQ(ended.status, plain.status);
+    EXPECT_EQ(ended.out, plain.out);
     EXPECT_EQ(dir.Exists("in.txt"), false);
   }
 }

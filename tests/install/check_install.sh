@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there:
 # bin/ holds exactly the seven programs, executable and runnable from
-# there; share/man/man1 holds exactly their seven pages, compressed, which
-# man finds by name and troff formats without a warning; share/doc holds the
-# copyright file and the changelog.
+# there; share/man/man1 holds exactly their seven pages and share/man/man7
+# the suite's overview page, compressed, which man finds by name and which
+# format without a warning in the C locale and in a UTF-8 one; share/doc
+# holds the copyright file, the changelog and the sample inputs.
 #
 # Usage: check_install.sh CMAKE BUILD_DIR
 set -uo pipefail
@@ -40,7 +41,9 @@ check_listing() {
 
 check_listing "$prefix/bin" "${programs[@]}"
 check_listing "$prefix/share/man/man1" "${programs[@]/%/.1.gz}"
-check_listing "$prefix/share/doc/dosclassics" copyright changelog.gz
+check_listing "$prefix/share/man/man7" dosclassics.7.gz
+check_listing "$prefix/share/doc/dosclassics" copyright changelog.gz examples
+check_listing "$prefix/share/doc/dosclassics/examples" board.txt choosek.txt pair.txt words.txt zeros.txt
 
 # Each installed program ends at once with a known status: the ones that
 # need a file refuse a missing argument (1), choosek ends at the end of
@@ -60,6 +63,29 @@ for p in "${programs[@]}"; do
   [ "$rc" = "${status[$p]}" ] || fail "$p ran from the prefix with status $rc, expected ${status[$p]}: $err"
 done
 
+# A page formats without a warning for a UTF-8 device and for ASCII, which
+# man uses in the C locale (a warning there is text lost, such as a
+# character the device lacks); and so does man itself in both locales,
+# where it has them.
+locales=(C)
+locale -a 2>/dev/null | grep -qix 'C\.utf-\?8' && locales+=(C.UTF-8)
+check_formatting() {  # check_formatting PAGE.gz
+  local page=$1 what device loc warnings
+  what=$(basename "$page" .gz)
+  if command -v groff >/dev/null; then
+    for device in utf8 ascii; do
+      warnings=$(gzip -dc "$page" | groff -man -ww -z -T"$device" 2>&1)
+      [ -z "$warnings" ] || fail "$what formats for $device with warnings:"$'\n'"$warnings"
+    done
+  fi
+  if command -v man >/dev/null; then
+    for loc in "${locales[@]}"; do
+      warnings=$(env -u LANGUAGE LC_ALL="$loc" MANWIDTH=80 man --warnings=w -l "$page" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "LC_ALL=$loc man $what prints warnings:"$'\n'"$warnings"
+    done
+  fi
+}
+
 for p in "${programs[@]}"; do
   page=$prefix/share/man/man1/$p.1.gz
   [ -f "$page" ] || continue  # already reported by the listing
@@ -68,14 +94,19 @@ for p in "${programs[@]}"; do
     found=$(man -M "$prefix/share/man" -w "$p" 2>/dev/null)
     [ "$found" = "$page" ] || fail "man -M <prefix>/share/man finds '$found' for $p"
   fi
-  if command -v groff >/dev/null; then
-    warnings=$(groff -man -ww -z -Tutf8 <<<"$text" 2>&1)
-    [ -z "$warnings" ] || fail "$p.1 formats with warnings:"$'\n'"$warnings"
-  fi
+  check_formatting "$page"
   for section in NAME SYNOPSIS DESCRIPTION "RESULT FILE" "EXIT STATUS" EXAMPLES; do
     grep -q "^\.SH \"\?$section\"\?\$" <<<"$text" || fail "$p.1 has no $section section"
   done
 done
+page=$prefix/share/man/man7/dosclassics.7.gz
+if [ -f "$page" ]; then
+  if command -v man >/dev/null; then
+    found=$(man -M "$prefix/share/man" -w 7 dosclassics 2>/dev/null)
+    [ "$found" = "$page" ] || fail "man -M <prefix>/share/man finds '$found' for dosclassics(7)"
+  fi
+  check_formatting "$page"
+fi
 if ! command -v groff >/dev/null; then
   echo "note: groff not found, man pages not formatted"
 fi

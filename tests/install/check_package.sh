@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the packages of a build with CPack and checks them:
 # - the tarball and the Debian package hold exactly the seven programs,
-#   their seven man pages (compressed), the copyright file and the changelog;
+#   their seven man pages and the suite's overview page dosclassics(7)
+#   (compressed), the copyright file, the changelog and the sample inputs
+#   in the documentation's examples directory;
 # - the Debian package's dependencies were computed by dpkg-shlibdeps: libc6
 #   with its version, and the terminfo library's package, which the
 #   programs open only at a terminal and link no copy of;
-# - lintian finds no error and no warning in the Debian package;
+# - lintian, with its informational and pedantic tags too, finds nothing
+#   in the Debian package;
 # - as root, `dpkg -i` installs it, each installed program run once on a
 #   small input ends with status 0 and writes the same transcript and result
-#   files as the build's own program, man finds the pages, and `dpkg -r`
+#   files as the build's own program, the installed samples give each
+#   program a run that ends with status 0, man finds the pages, and `dpkg -r`
 #   takes it all away again. Elsewhere it says why it skipped this step.
 #
 # Usage: check_package.sh BUILD_DIR
@@ -16,6 +20,7 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 name=dosclassics
 programs=(zerozone tiles wordlink2 textfix2 textfix choosek samesum)
+samples=(board.txt choosek.txt pair.txt words.txt zeros.txt)
 
 scratch=$(mktemp -d)
 [ -d "$scratch" ] || exit 1
@@ -31,12 +36,14 @@ fail() {
   failed=1
 }
 
-# Exactly the programs in BIN, their pages in MAN and the copyright file
-# and changelog in DOC, given as a listing of file paths (directories left
-# out).
+# Exactly the programs in BIN, their pages in MAN/man1 and the overview in
+# MAN/man7, the copyright file, the changelog and the samples in DOC, given
+# as a listing of file paths (directories left out).
 check_files() {
   local what=$1 bin=$2 man=$3 doc=$4 listing=$5 want p
-  want=$( (for p in "${programs[@]}"; do echo "$bin/$p"; echo "$man/$p.1.gz"; done
+  want=$( (for p in "${programs[@]}"; do echo "$bin/$p"; echo "$man/man1/$p.1.gz"; done
+          echo "$man/man7/$name.7.gz"
+          for p in "${samples[@]}"; do echo "$doc/examples/$p"; done
           echo "$doc/copyright"; echo "$doc/changelog.gz") | sort)
   [ "$want" = "$(sort <<<"$listing")" ] ||
     fail "$what holds:"$'\n'"$listing"$'\n'"expected:"$'\n'"$want"
@@ -53,7 +60,7 @@ pack() {  # pack GENERATOR: the package file it made, on standard output
 
 if tgz=$(pack TGZ) && [ -f "$tgz" ]; then
   top=$(basename "$tgz" .tar.gz)
-  check_files "$(basename "$tgz")" "$top/bin" "$top/share/man/man1" "$top/share/doc/$name" \
+  check_files "$(basename "$tgz")" "$top/bin" "$top/share/man" "$top/share/doc/$name" \
     "$(tar -tzf "$tgz" | grep -v '/$')"
 else
   fail "cpack -G TGZ made no package"
@@ -68,7 +75,7 @@ if [ ! -f "$deb" ]; then
   fail "cpack -G DEB made no package"
   exit 1
 fi
-check_files "$(basename "$deb")" ./usr/bin ./usr/share/man/man1 "./usr/share/doc/$name" \
+check_files "$(basename "$deb")" ./usr/bin ./usr/share/man "./usr/share/doc/$name" \
   "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}')"
 [ "$(dpkg-deb -f "$deb" Package)" = "$name" ] || fail "the package is not named $name"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -84,9 +91,9 @@ done
 if command -v lintian >/dev/null; then
   root=()
   [ "$(id -u)" = 0 ] && root=(--allow-root)
-  if ! lint=$(lintian "${root[@]}" --fail-on error,warning "$deb" 2>&1); then
-    fail "lintian finds errors or warnings in $(basename "$deb"):"$'\n'"$lint"
-  fi
+  lint=$(lintian "${root[@]}" --display-info --pedantic "$deb" 2>&1)
+  [ $? = 0 ] && [ -z "$lint" ] ||
+    fail "lintian --display-info --pedantic finds in $(basename "$deb"):"$'\n'"$lint"
 else
   fail "no lintian here (package lintian)"
 fi
@@ -145,6 +152,23 @@ for p in "${programs[@]}"; do
   page=$(man -w "$p" 2>/dev/null)
   [[ "$page" = /usr/share/man/man1/"$p".1* ]] || fail "man -w $p finds '$page'"
 done
+page=$(man -w 7 "$name" 2>/dev/null)
+[[ "$page" = /usr/share/man/man7/"$name".7* ]] || fail "man -w 7 $name finds '$page'"
+
+# Each program on its installed sample, as its man page's EXAMPLES runs it
+# (choosek reads its answers from its sample).
+examples=/usr/share/doc/$name/examples
+declare -A sample=([zerozone]=zeros.txt [tiles]=board.txt [wordlink2]=words.txt
+                   [textfix2]=pair.txt [textfix]=pair.txt)
+for p in "${!sample[@]}"; do
+  mkdir -p "$scratch/sample/$p"
+  (cd "$scratch/sample/$p" && printf '\n\n' | TERM=dumb "/usr/bin/$p" "$examples/${sample[$p]}" >/dev/null 2>&1)
+  status=$?
+  [ "$status" = 0 ] || fail "$p on $examples/${sample[$p]} ended with status $status"
+  [ -n "$(ls -A "$scratch/sample/$p")" ] || fail "$p on $examples/${sample[$p]} wrote no result file"
+done
+TERM=dumb /usr/bin/choosek < "$examples/choosek.txt" >/dev/null 2>&1 ||
+  fail "choosek < $examples/choosek.txt ended with status $?"
 
 if ! log=$(dpkg -r "$name" 2>&1 </dev/null); then
   echo "$log"

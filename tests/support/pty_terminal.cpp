@@ -93,6 +93,7 @@ namespace {
     if (read(go[0], &c, 1) != 1) _exit(127);  // until its place among the jobs is set
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
+    unsetenv("NO_COLOR");  // the colours are the test's to choose
     setenv("TERM", options.term.c_str(), 1);
     for (const std::string& e : options.env) putenv(strdup(e.c_str()));
     for (int sig : options.ignored) signal(sig, SIG_IGN);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "conio.h"
 #include "cp866.h"
@@ -13,25 +14,27 @@ namespace {
 // The frame of every framed program: the status bar on row 25 (its text
 // right-aligned to column 79, column 80 never written), the work area from
 // (3, 3) to (78, 23) in yellow on blue, the border in the terminal's colours.
+// An empty NO_COLOR asks for nothing.
 TEST(Frame, StatusBarWorkAreaAndBorder) {
   const struct {
     const char* program;
     const char* first;  // the text at (3, 3)
     std::string status;
     int first_col;  // where the status text begins
+    std::vector<std::string> env;
   } frames[] = {
       {"frame_demo", "дом -> мост",
        "String Processor. Needs DOS mode with cyrillic symbols for normal working", 7},
       {"textfix2", "ab← -> ab",
        "String Processor. Needs DOS mode with cyrillic symbols for normal working", 7},
-      {"textfix", "ab← -> ab", "String Processor. Needs DOS mode for normal working", 29},
+      {"textfix", "ab← -> ab", "String Processor. Needs DOS mode for normal working", 29, {"NO_COLOR="}},
   };
   for (const auto& f : frames) {
     SCOPED_TRACE(f.program);
     TempDir dir;
     // The escape byte of the source is shown as its glyph, never sent.
     dir.Write("in.txt", "ab\x1b\nab\n");
-    Terminal t(f.program, {.args = {"in.txt"}, .dir = dir.path()});
+    Terminal t(f.program, {.args = {"in.txt"}, .dir = dir.path(), .env = f.env});
     std::string first = f.first;
     ASSERT_TRUE(t.WaitFor([&] { return t.Text(3, 3, 11).substr(0, first.size()) == first; }))
         << t.Dump();

@@ -61,6 +61,7 @@ TEST(IntoAFileOrAPipe, NoKeyWaitAndTheTerminalUntouched) {
         for (int row = 1; row <= 25; row++) EXPECT_EQ(Trimmed(t.Row(row)), row == 1 ? j.err : "") << t.Dump();
         std::string transcript = pipe ? t.Piped() : dir.Read("log");
         EXPECT_TRUE(transcript.ends_with(j.closing)) << Hex(transcript);
+        EXPECT_EQ(transcript.find("goes on"), std::string::npos) << "no key wait, no hint";
       }
 }
 
@@ -119,13 +120,22 @@ TEST(EveryTerminal, WithoutAnAlternateScreenTheLastScreenStaysOnce) {
 
 // Without colours the frame looks as on a monochrome adapter: the light
 // grey status bar in reverse video, the yellow text of the work area in
-// bold, the rest plain.
+// bold, the rest plain. NO_COLOR set and not empty asks for that look on
+// a terminal with colours.
 TEST(EveryTerminal, WithoutColoursTheStatusBarIsInReverseVideo) {
-  for (const char* term : {"xterm-mono", "vt100"}) {
-    SCOPED_TRACE(term);
+  const struct {
+    const char* term;
+    std::vector<std::string> env;
+  } cases[] = {
+      {"xterm-mono", {}},
+      {"vt100", {}},
+      {"xterm-256color", {"NO_COLOR=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.env.empty() ? "" : " " + c.env[0]));
     TempDir dir;
     dir.Write("pair.txt", "kitten\nsitting\n");
-    Terminal t("textfix2", {.args = {"pair.txt"}, .dir = dir.path(), .term = term});
+    Terminal t("textfix2", {.args = {"pair.txt"}, .dir = dir.path(), .term = c.term, .env = c.env});
     ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("txtfix.txt") != std::string::npos; })) << t.Dump();
     EXPECT_EQ(t.Text(25, 7, 16), "String Processor");
     for (int col = 1; col <= 79; col++) EXPECT_TRUE(t.At(25, col).reverse) << "status bar, column " << col;
@@ -134,6 +144,8 @@ TEST(EveryTerminal, WithoutColoursTheStatusBarIsInReverseVideo) {
     EXPECT_TRUE(t.At(3, 3).bold);
     EXPECT_FALSE(t.At(3, 3).reverse);
     EXPECT_FALSE(t.At(1, 1).reverse || t.At(1, 1).bold) << "the border";
+    EXPECT_EQ(t.At(3, 3).bg, -1) << "no colour at all";
+    EXPECT_EQ(t.At(25, 7).fg, -1);
     ASSERT_TRUE(t.Press("x", [&] { return t.Dump().find("Press ENTER...") != std::string::npos; }));
     ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); }));
     EXPECT_EQ(t.WaitExit(), 0);

@@ -173,7 +173,8 @@ TEST(WaysOut, AnErrorEndsLineFollowsTheScreenGivenBack) {
     std::string line;
   } runs[] = {
       {"textfix2", nullptr, 2, "textfix2: in.txt: No such file or directory"},
-      {"tiles", "3 3\n2 3 4\n1 0 5\n6 7 8\n", 6, "tiles: in.txt: no solution within the search depth"},
+      {"tiles", "3 3\n2 3 4\n1 0 5\n6 7 8\n", 6,
+       "tiles: in.txt: no solution at any depth (an odd permutation of the goal)"},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(run.program);
