@@ -39,7 +39,7 @@ async function compareScreens(page, scene, native) {
   for (let i = 0; i < scene.steps.length; ++i) {
     const s = scene.steps[i];
     await step(page, s);
-    if (s !== 'read' && s !== 'exit') continue;
+    if (s !== 'read' && s !== 'exit' && !s.startsWith('show=')) continue;
     const upTo = scene.steps.slice(0, i + 1);
     const expected = await nativeScreen({ ...native, steps: upTo });
     assert.equal(plainText(await picture(page)), expected, `the screen after ${upTo.join(', ')}`);
@@ -49,12 +49,15 @@ async function compareScreens(page, scene, native) {
 const sampleArgs = (scene) => (scene.sample && !scene.typed ? [scene.sample] : []);
 
 for (const scene of sampleScenes) {
-  test(`${scene.program} on its sample: the native screens, status, standard error and result file`, async () => {
+  const title = scene.hint ? `${scene.program} on its sample, no key pressed at its wait: the native hint`
+                           : `${scene.program} on its sample: the native screens, status, standard error and result file`;
+  test(title, async () => {
     const query = `?program=${scene.program}${scene.sample ? `&sample=${scene.sample}` : ''}`;
     const { page, context, requests, errors } = await openPage(browser, site.url, query);
     try {
       await compareScreens(page, scene, { program: scene.program, args: sampleArgs(scene),
                                           files: scene.sample ? [scene.sample] : [] });
+      if (scene.hint) return;
       const sample = scene.sample ? fs.readFileSync(path.join(root, 'samples', scene.sample)) : null;
       const native = await nativeRun({
         program: scene.program, args: sampleArgs(scene),

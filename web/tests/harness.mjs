@@ -119,6 +119,23 @@ export async function step(page, s) {
     return undefined;
   }
   if (s === 'exit') return until(page, endedNow, 'the end');
+  if (s.startsWith('show=')) {
+    // These lines, one below the other from one column, on the screen.
+    const lines = unescape(s.slice(5)).split('\n');
+    const deadline = Date.now() + TIMEOUT_MS;
+    for (;;) {
+      const rows = glyphRows(await picture(page)).split('\n');
+      const shown = rows.some((row, r) => {
+        for (let c = row.indexOf(lines[0]); c >= 0; c = row.indexOf(lines[0], c + 1)) {
+          if (lines.every((l, i) => (rows[r + i] || '').slice(c, c + l.length) === l)) return true;
+        }
+        return false;
+      });
+      if (shown) return undefined;
+      if (Date.now() > deadline) throw new Error(`never shown: ${lines.join(' / ')}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
   if (s === 'idle') return until(page, () => (window.app.run.waiting && window.app.run.drained()) ||
                                              window.app.run.settled, 'a wait or the end');
   throw new Error(`not a step: ${s}`);

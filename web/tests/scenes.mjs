@@ -3,8 +3,10 @@
 // README's pictures' scenes, with the screen at every wait), and the bad
 // inputs, given through the page's file picker.
 //
-// A scene's screen is compared after each "read" and "exit" step, the
-// steps before it run anew natively each time.
+// A scene's screen is compared after each "read", "show" and "exit" step,
+// the steps before it run anew natively each time. A show step is used only
+// where the screen then stays as it is (a key wait's hint), since the page
+// draws in frames at other moments than a terminal does.
 
 export const sampleScenes = [
   { program: 'zerozone', sample: 'zeros.txt', steps: ['exit'] },
@@ -15,6 +17,8 @@ export const sampleScenes = [
   // Its sample is typed at its prompts, a line at each.
   { program: 'choosek', sample: 'choosek.txt', steps: ['type=choosek.txt', 'exit'], typed: true },
   { program: 'samesum', sample: '', steps: ['exit'] },
+  // The hint a key wait shows when no key comes for a while (a timed wait).
+  { program: 'textfix2', sample: 'pair.txt', steps: ['read', 'show=Any key goes on'], hint: true },
 ];
 
 const binary = () => Uint8Array.from({ length: 256 }, (_, i) => i);
