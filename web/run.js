@@ -65,6 +65,8 @@ export class Run {
     this.waiting = false;   // the program waits for a key or a line
     this.reads = 0;         // keys and lines it has taken so far
     this.pendingWrites = 0; // writes xterm.js has not yet processed
+    this.out = [];          // output not yet handed to xterm.js
+    this.outBytes = 0;
     this.stderr = [];
     this.lineLeft = null;   // bytes of a line beyond what the last read took
     this.ended = false;
@@ -100,16 +102,30 @@ export class Run {
 
   // All output so far has reached the terminal's buffer.
   drained() {
-    return this.pendingWrites === 0;
+    return this.pendingWrites === 0 && this.out.length === 0;
   }
 
   // --- the program's side (Module.page) -----------------------------------
 
+  // Output is handed to the terminal in one write a turn of the page's
+  // event loop: whenever the program hands control back (or a megabyte has
+  // gathered), so that a run of many small frames costs the terminal few
+  // writes.
   write(fd, bytes) {
     if (fd === 2) this.stderr.push(bytes);
     const data = withCrLf(bytes);
-    ++this.pendingWrites;
+    this.out.push(data);
+    this.outBytes += data.length;
     ++this.frames;
+    if (this.outBytes >= 1 << 20) this.flush();
+  }
+
+  flush() {
+    if (this.out.length === 0) return;
+    const data = this.out.length === 1 ? this.out[0] : concat(this.out);
+    this.out = [];
+    this.outBytes = 0;
+    ++this.pendingWrites;
     this.term.write(data, () => {
       --this.pendingWrites;
       this.settle();
@@ -131,6 +147,7 @@ export class Run {
       if (this.stopped) return STOPPED;
       this.typeAhead();
       if (this.keys.length > 0) return this.keys.shift();
+      this.flush();
       this.waiting = true;
       const v = await new Promise((resolve) => {
         const timer = timeoutMs >= 0 ? setTimeout(() => { this.waiter = null; resolve(NO_KEY); }, timeoutMs) : null;
@@ -160,6 +177,7 @@ export class Run {
   }
 
   sleep(ms) {
+    this.flush();
     if (this.stopped) return Promise.resolve(STOPPED);
     return new Promise((resolve) => {
       const timer = setTimeout(() => { this.waiter = null; resolve(0); }, ms);
@@ -175,6 +193,7 @@ export class Run {
   // A turn of the page's event loop: a task of its own (a message to
   // itself), so the page draws and handles its events meanwhile.
   yieldTurn() {
+    this.flush();
     if (this.stopped) return Promise.resolve(STOPPED);
     return new Promise((resolve) => {
       const channel = new MessageChannel();
@@ -287,6 +306,7 @@ export class Run {
   }
 
   end(status) {
+    this.flush();
     this.ended = true;
     this.waiting = false;
     this.status = status;
