@@ -116,7 +116,13 @@ async function start(program, sample) {
     app.run.stop();
     await app.run.done;
   }
-  const file = await input(program, sample);
+  let file;
+  try {
+    file = await input(program, sample);
+  } catch (e) {
+    $('status').textContent = `${program}: ${e.message}`;
+    return null;
+  }
   term.reset();
   showOutcome(null);
   const run = new Run({ ...runOptions(program, file), term });

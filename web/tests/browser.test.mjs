@@ -220,3 +220,28 @@ test('a file dropped on the terminal is the next run\'s input, under its own nam
     await context.close();
   }
 });
+
+test('Ctrl-C at a prompt that reads a line ends the run as SIGINT does', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=choosek');
+  try {
+    await step(page, 'read');
+    await typeKeys(page, '4');
+    await page.keyboard.press('Control+C');
+    await step(page, 'exit');
+    const got = await outcome(page);
+    assert.equal(got.status, 130);
+    assert.equal(got.stderr, '');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a link to a sample that is not there says so and runs nothing', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=tiles&sample=none.txt');
+  try {
+    await page.waitForFunction(() => /no sample none\.txt/.test(document.getElementById('status').textContent));
+    assert.equal(await page.evaluate(() => window.app.run), null);
+  } finally {
+    await context.close();
+  }
+});
