@@ -43,9 +43,11 @@ window.addEventListener('error', (e) => {
 });
 window.app = app;
 
-// The terminal as large as the window lets it be, 80 x 25 cells always.
+// The terminal as large as the window lets it be, 80 x 25 cells always,
+// with room beside it for how the run ended where the window is wide.
 function fit() {
-  const width = Math.max(320, Math.min(window.innerWidth - 40, 1400));
+  const beside = window.innerWidth >= 1000 ? 380 : 0;
+  const width = Math.max(320, Math.min(window.innerWidth - 40 - beside, 1400));
   const height = Math.max(200, window.innerHeight - $('screen').getBoundingClientRect().top - 40);
   let size = Math.floor(Math.min(width / (80 * 0.6), height / (25 * 1.2)));
   size = Math.max(8, Math.min(size, 32));
