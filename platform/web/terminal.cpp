@@ -60,8 +60,9 @@ void GiveBack() {
   page_write(1, state.leave, static_cast<int>(state.leave_len));
 }
 
-// The normal way out runs its steps from the toolchain's exit, which the
-// page's turns cannot interrupt: from its first step on, frames only go out.
+// The toolchain's exit runs the normal way out's steps from its JavaScript
+// side, through which a turn of the page cannot be taken (Asyncify unwinds
+// only WebAssembly): from the first step on, frames go out without one.
 void Exiting() { state.exiting = true; }
 
 void Prepare() {
