@@ -14,4 +14,4 @@ if [ ! -x "$build/bin/screen_picture" ]; then
   cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target screen_picture >/dev/null
 fi
 NATIVE_BIN=$(pwd)/$build/bin WEB_SITE=$(pwd)/build/web/site \
-  node --test --test-concurrency=2 web/tests/browser.test.mjs
+  node --test web/tests/browser.test.mjs
