@@ -267,8 +267,9 @@ export async function outcome(page) {
     stderrLine: document.getElementById('stderr').textContent,
     links: [...document.querySelectorAll('#results a.result')].map((a) => a.getAttribute('download')),
     decoded: [...document.querySelectorAll('#results pre.decoded')].map((p) => p.textContent),
-    files: window.app.run.module ? window.app.run.module.FS.readdir('/run').filter((n) => n[0] !== '.' || n.length > 2)
-                                   .filter((n) => n !== '.' && n !== '..') : [],
+    // Every file in the run's working directory, temporary ones too.
+    files: window.app.run.module ? window.app.run.module.FS.readdir('/run').filter((n) => n !== '.' && n !== '..')
+                                 : [],
   }));
 }
 
