@@ -50,7 +50,7 @@ const sampleArgs = (scene) => (scene.sample && !scene.typed ? [scene.sample] : [
 
 for (const scene of sampleScenes) {
   const title = scene.hint ? `${scene.program} on its sample, no key pressed at its wait: the native hint`
-                           : `${scene.program} on its sample: the native screens, status, standard error and result file`;
+                           : `${scene.program} on its sample: the native screens, status, standard error, result`;
   test(title, async () => {
     const query = `?program=${scene.program}${scene.sample ? `&sample=${scene.sample}` : ''}`;
     const { page, context, requests, errors } = await openPage(browser, site.url, query);
@@ -83,7 +83,7 @@ for (const scene of sampleScenes) {
 }
 
 for (const c of badInputs) {
-  test(`${c.program} on ${c.what}, opened as a file: the native screens, status and standard error`, async () => {
+  test(`${c.program}, ${c.what} opened: the native screens, status, standard error`, async () => {
     const { page, context } = await openPage(browser, site.url);
     try {
       const bytes = typeof c.bytes === 'string' ? Buffer.from(c.bytes) : Buffer.from(c.bytes);
@@ -178,7 +178,7 @@ test('a second run sees none of the first\'s files', async () => {
   }
 });
 
-test('keys typed at the terminal: choosek reads m and k as a terminal gives them, Backspace taking one back', async () => {
+test('choosek reads m and k typed as at a terminal, Backspace taking one back', async () => {
   const { page, context } = await openPage(browser, site.url, '?program=choosek');
   try {
     await step(page, 'read');
