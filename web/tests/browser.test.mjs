@@ -13,7 +13,7 @@
 import test, { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  downloads, endedNow, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome, picture, plainText, step,
+  downloads, endedNow, glyphRows, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome, picture, plainText, step,
   root, TIMEOUT_MS, tempDir, typeKeys,
 } from './harness.mjs';
 import { badInputs, sampleScenes } from './scenes.mjs';
@@ -241,6 +241,46 @@ test('a link to a sample that is not there says so and runs nothing', async () =
   try {
     await page.waitForFunction(() => /no sample none\.txt/.test(document.getElementById('status').textContent));
     assert.equal(await page.evaluate(() => window.app.run), null);
+  } finally {
+    await context.close();
+  }
+});
+
+// The README's picture of tiles' search: the screen at the first display
+// that shows the board. The page draws at other moments than a terminal
+// does, so the run is paced: held at each pause (after each display) until
+// the screen has been looked at.
+test('tiles during its search: the native screen at the first display of a board', async () => {
+  const scene = { program: 'tiles', args: ['board.txt'], files: ['board.txt'], steps: ['show=1 2 3\\n5 0 6\\n4 7 8'] };
+  const rows = ['1 2 3', '5 0 6', '4 7 8'];
+  const { page, context } = await openPage(browser, site.url);
+  try {
+    await page.evaluate(async () => {
+      const { Run } = await import('./run.js');
+      Run.prototype.sleep = function paced() {
+        this.flush();
+        return new Promise((resolve) => {
+          this.paused = () => { this.paused = null; resolve(0); };
+        });
+      };
+      window.app.start('tiles', 'board.txt');
+    });
+    let shown = false;
+    for (let displays = 0; displays < 10_000 && !shown; ++displays) {
+      await page.waitForFunction(() => window.app.run && ((window.app.run.paused && window.app.run.drained()) ||
+                                                          window.app.run.settled), null, { timeout: TIMEOUT_MS });
+      const screen = glyphRows(await picture(page)).split('\n');
+      shown = screen.some((row, r) => rows.every((want, i) => (screen[r + i] || '').startsWith(want)));
+      if (!shown) {
+        const ended = await page.evaluate(() => {
+          if (window.app.run.paused) window.app.run.paused();
+          return window.app.run.settled;
+        });
+        assert.ok(!ended, 'the run ended without showing the board');
+      }
+    }
+    assert.ok(shown, 'the board was never shown');
+    assert.equal(plainText(await picture(page)), await nativeScreen(scene));
   } finally {
     await context.close();
   }
