@@ -264,7 +264,6 @@ export class Run {
         return {};
       },
     });
-    this.started = performance.now();
     this.exitedWith = () => {};
     const status = await this.callMain();
     this.end(status);
