@@ -3,21 +3,30 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "cause.h"
 #include "combination.h"
 #include "cp866.h"
-#include "process.h"
+#include "messages.h"
 #include "settings.h"
-#include "stdout_writer.h"
 #include "stdstream.h"
 #include "usage.h"
 
 namespace choosek {
 namespace {
 
+// Status 1: the input ended before both numbers were given, so there is
+// no count to show.
+const Message Msg[] = {
+    {"OK"},
+    {"Ввод закончился, ответа нет."_866, "ended before m and k were given"},
+};
+
 const Settings ChoosekSettings = {
     .Name = "choosek",
     .Synopsis = "choosek",
-    .Does = "Asks for m and k; counts the combinations of m taken k at a time, step by step."};
+    .Does = "Asks for m and k; counts the combinations of m taken k at a time, step by step.",
+    .ResultOnStandardOutput = true,
+    .Msg = Msg};
 
 // Shows the prompt and reads one number. A line that holds no number is
 // dropped and the prompt shown again, so it cannot be read over and over.
@@ -69,12 +78,12 @@ int main(int argc, char* argv[]) {
   using namespace choosek;
   UseSettings(ChoosekSettings);
   if (Answered(argc, argv)) return 0;
-  stdout_writer::OutputIsResult(ChoosekSettings.Name);
   dos::printf("%s", "\n Число сочетаний из m элеметов по k без повторений;"_866);
   std::int16_t m, k;
   if (!AskM(&m) || !AskK(m, &k)) {
-    dos::printf("%s", "\n Ввод закончился, ответа нет."_866);
-    process::SayAtExit("choosek: standard input: ended before m and k were given");
+    dos::printf("\n %s", MsgText(1));
+    Concerning("standard input");
+    Complain(1);
     return 1;
   }
   std::uint64_t l = C(k, m);

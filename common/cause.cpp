@@ -5,6 +5,7 @@
 
 #include "messages.h"
 #include "process.h"
+#include "textfile.h"
 
 namespace {
 
@@ -80,14 +81,9 @@ void Explain(std::int16_t Code, const char* Why) {
 
 void Complain(std::int16_t Code) {
   if (Code == 0) return;
-  const char* why = reason != 0 ? std::strerror(reason) : WhyText(Code);
+  const char* why = reason != 0 ? dos::strerror(reason) : WhyText(Code);
   if (reason == 0 && Code == explained && explanation != nullptr) why = explanation;
-  const char* program = ProgramSettings().Name;
-  if (concerned != nullptr) {
-    Escape(concerned);
-    std::snprintf(line, sizeof line, "%s: %s: %s", program, name, why);
-  } else {
-    std::snprintf(line, sizeof line, "%s: %s", program, why);
-  }
+  if (concerned != nullptr) Escape(concerned);
+  process::ErrorLine(line, sizeof line, ProgramSettings().Name, concerned != nullptr ? name : nullptr, why);
   process::SayAtExit(line);
 }

@@ -2,8 +2,8 @@
 // terminal has been given back: "PROGRAM: NAME: cause". NAME is the file
 // the failure concerns, as named with Concerning (left out before any is
 // named), its control characters escaped as ls -b shows them ("\033");
-// cause is the system's reason where a file operation failed (its
-// errno, in strerror's words), else the program's English description of
+// cause is the system's reason where a file operation failed (its errno,
+// in dos::strerror's words), else the program's English description of
 // the status code (settings.h). Error(0) leaves no line.
 #pragma once
 

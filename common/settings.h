@@ -5,11 +5,21 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // The two forms of Error (error.h).
 enum class ErrorForm {
   kStandardOutput,  // the matrix programs'
   kWindow,          // in the active window, the framed programs'
+};
+
+// One entry of a program's message table: the text its status code selects,
+// and a short English description of it, as the line on standard error
+// gives it where the system names no reason (cause.h); null there means
+// the text itself.
+struct Message {
+  const char* Text;
+  const char* Why = nullptr;
 };
 
 struct Settings {
@@ -25,13 +35,12 @@ struct Settings {
   // Whether its argument is an input file's name, which "--help" and the
   // like may be too.
   bool TakesFile = false;
+  // Whether its standard output is its whole result (it writes no result
+  // file): from the handing over on, a write there that fails ends the run
+  // (stdout_writer.h).
+  bool ResultOnStandardOutput = false;
   // The message table, indexed by status code; entry 0 is the success text.
-  const char* const* Msg = nullptr;
-  std::int16_t MsgCount = 0;
-  // A short English description of each failure message, as the line on
-  // standard error gives it where the system names no reason (cause.h);
-  // indexed and counted as Msg, an entry of null meaning the message itself.
-  const char* const* Why = nullptr;
+  std::span<const Message> Msg = {};
   // The text of the status bar Logo draws, at most 79 characters.
   const char* StatusText = "";
   // The form of Error, and whether the windowed one leaves the screen

@@ -7,9 +7,13 @@
 // bright foregrounds; else none, with reverse video and bold, as also where
 // NO_COLOR is set and not empty), the default
 // colours (sgr0, op) and whether the last column waits before it wraps
-// (xenl). Every cell is drawn as the glyph of its code page 866 byte
-// in the locale's charset (terminal::Glyph), so no data byte ever reaches
-// the terminal as a control code. A frame is one write of the cells that
+// (xenl). What is entered is only used where the way out is there too: the
+// alternate screen only with both smcup and rmcup (else the terminal is one
+// without an alternate screen), bold and reverse video only with sgr0,
+// which ends them, colours only with op or sgr0. Every cell is drawn as the
+// glyph of its code page 866 byte in the locale's charset
+// (terminal::Glyph), so no data byte ever reaches the terminal as a
+// control code. A frame is one write of the cells that
 // changed; nothing else is sent: no palette, no keypad mode, one entry into
 // the alternate screen and one exit (again only around a suspend).
 //
@@ -48,7 +52,8 @@ constexpr std::int8_t kUnknownPen = -2;
 // The capabilities used, looked up once.
 struct Caps {
   const char* cup;
-  const char* smcup;
+  const char* smcup;  // with rmcup, or neither
+  const char* rmcup;
   const char* clear;
   const char* sgr0;
   const char* bold;
@@ -147,23 +152,31 @@ void GiveBack() {
   Cap(state.caps.sgr0);
   Cap(Lookup("op"));
   Cap(state.caps.cnorm);
-  Cap(Lookup("rmcup"));
+  Cap(state.caps.rmcup);
 }
 
 void LookUpCaps() {
   Caps& c = state.caps;
   c.smcup = Lookup("smcup");
+  c.rmcup = Lookup("rmcup");
+  // A screen entered that cannot be left, or left that was never entered
+  // (its way out puts back a cursor and attributes saved by no one):
+  // neither, as on a terminal without one.
+  if (c.smcup == nullptr || c.rmcup == nullptr) c.smcup = c.rmcup = nullptr;
   c.clear = Lookup("clear");
   c.sgr0 = Lookup("sgr0");
-  c.bold = Lookup("bold");
-  c.rev = Lookup("rev");
-  if (c.rev == nullptr) c.rev = Lookup("smso");
+  // Only sgr0 ends bold and reverse video here.
+  c.bold = c.sgr0 == nullptr ? nullptr : Lookup("bold");
+  c.rev = c.sgr0 == nullptr ? nullptr : Lookup("rev");
+  if (c.rev == nullptr && c.sgr0 != nullptr) c.rev = Lookup("smso");
   c.setaf = Lookup("setaf");
   c.setab = Lookup("setab");
   c.civis = Lookup("civis");
   c.cnorm = Lookup("cnorm");
   int n = tigetnum("colors");
-  c.colours = c.setaf == nullptr || c.setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
+  // Colours only where op or sgr0 sets the terminal's own again.
+  bool reset = c.sgr0 != nullptr || Lookup("op") != nullptr;
+  c.colours = !reset || c.setaf == nullptr || c.setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
   // The user's wish for no colours (no-color.org): drawn as without them.
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') c.colours = 0;
@@ -413,10 +426,12 @@ bool End() {
   GiveBack();
   bool alternate = state.caps.smcup != nullptr;
   if (!alternate) LeaveInPlace();
+  // Everything is out before the modes come back, for the terminal to read
+  // while no Ctrl-C can discard it (terminal::Release).
+  bool at_line_start = !alternate || WriteLastScreen();
   SendFrame();
   terminal::Release();
   state.active = false;
-  bool at_line_start = !alternate || WriteLastScreen();
   del_curterm(cur_term);
   return at_line_start;
 }

@@ -1,7 +1,9 @@
 #include "process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/uio.h>
@@ -147,6 +149,14 @@ void SayAtExit(const char* line) {
   if (state.hosted_end != nullptr) return;
   RegisterExitSteps();
   state.last_word = line;
+}
+
+std::size_t ErrorLine(char* line, std::size_t room, const char* program, const char* name, const char* cause) {
+  if (room == 0) return 0;
+  int n = name != nullptr ? std::snprintf(line, room, "%s: %s: %s", program, name, cause)
+                          : std::snprintf(line, room, "%s: %s", program, cause);
+  if (n < 0) n = 0;
+  return std::min(static_cast<std::size_t>(n), room - 1);
 }
 
 void Exit(int status) {

@@ -16,6 +16,8 @@
 //     installed for it.
 #pragma once
 
+#include <cstddef>
+
 namespace process {
 
 enum class Stage { kFiles, kDisplay, kOutput };
@@ -29,6 +31,12 @@ void AtExit(Stage stage, void (*step)());
 // showed and lands on the terminal the display has given back. The caller
 // keeps line alive; a later call replaces the line.
 void SayAtExit(const char* line);
+
+// Forms the line a failure leaves on standard error, "PROGRAM: NAME:
+// cause", or "PROGRAM: cause" where name is null (the failure concerns no
+// file), into line, cut to fit room with its NUL; the line's length. Every
+// such line of every program is formed here.
+std::size_t ErrorLine(char* line, std::size_t room, const char* program, const char* name, const char* cause);
 
 // Adds a step that a fatal signal runs. It must be async-signal-safe and
 // must not return early on a second call. Installs the signal handlers on

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -37,9 +36,9 @@ TranscriptState state;
 [[noreturn]] void Lost(int err) {
   if (err != EPIPE) {
     char line[256];
-    int n = std::snprintf(line, sizeof line, "%s: standard output: %s\n", state.result_of, std::strerror(err));
-    if (n > static_cast<int>(sizeof line) - 1) n = sizeof line - 1;
-    while (n > 0 && ::write(2, line, static_cast<std::size_t>(n)) < 0 && errno == EINTR) {
+    std::size_t n = process::ErrorLine(line, sizeof line - 1, state.result_of, "standard output", std::strerror(err));
+    line[n++] = '\n';
+    while (::write(2, line, n) < 0 && errno == EINTR) {
     }
   }
   if (state.exiting) ::_exit(kOutputLost);  // the other exit steps have run

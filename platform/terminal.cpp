@@ -22,6 +22,11 @@ namespace terminal {
 namespace {
 
 constexpr int kKeyGapMs = 25;  // the bytes of one key arrive together
+// How long the terminal is given to read what was written before the
+// caller's modes come back (Settle). A pseudo-terminal passes bytes on
+// within a millisecond nearly always, and took 8 ms at the worst seen on a
+// busy machine; every run that took the screen pays this at its end.
+constexpr long kSettleMs = 20;
 
 struct TerminalState {
   // The character set, read once.
@@ -37,6 +42,7 @@ struct TerminalState {
   termios saved{};
   termios keys{};
   volatile sig_atomic_t key_mode = 0;  // the modes are changed now
+  volatile sig_atomic_t guard = 0;     // they hold the NOFLSH that the caller's lack (Hold)
   volatile sig_atomic_t held = 0;      // the takeover screen holds the terminal
   volatile sig_atomic_t shown = 0;     // its screen is on the terminal
   volatile sig_atomic_t redraw = 0;    // 1 repaint, 2 enter the screen again and repaint
@@ -94,6 +100,21 @@ void Wake() {
   (void)ignored;
 }
 
+// Async-signal-safe. Until the terminal has read them, the bytes written
+// last wait in the terminal's output queue, which the line discipline
+// empties at a Ctrl-C (or Ctrl-\ or Ctrl-Z) unless the modes say NOFLSH.
+// The takeover screen's modes say so, and the caller's modes come back only
+// once the terminal has had the time to read the sequence that leaves the
+// screen: after them a Ctrl-C would discard it. tcdrain waits for a serial
+// line; a pseudo-terminal cannot be asked (tcdrain returns at once), so
+// there the wait is a time.
+void Settle() {
+  ::tcdrain(1);
+  timespec t{0, kSettleMs * 1'000'000L};
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
 // Async-signal-safe: the screen left, the modes as they were.
 void GiveBack() {
   if (state.shown) {
@@ -107,6 +128,12 @@ void GiveBack() {
     (void)ignored;
   }
   if (state.key_mode) {
+    if (state.guard) {
+      // What the line discipline would have done at a Ctrl-C: keys typed
+      // for the program are not for the shell.
+      ::tcflush(state.mode_fd, TCIFLUSH);
+      Settle();
+    }
     ::tcsetattr(state.mode_fd, TCSANOW, &state.saved);
     state.key_mode = 0;
   }
@@ -184,10 +211,13 @@ bool Prepare() {
   return true;
 }
 
-void KeysOn() {
+// takeover: for the takeover screen, whose last bytes no Ctrl-C may discard.
+void KeysOn(bool takeover) {
   if (::tcgetattr(state.mode_fd, &state.saved) != 0) return;
   state.keys = state.saved;
   state.keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  state.guard = takeover && (state.saved.c_lflag & NOFLSH) == 0 ? 1 : 0;
+  if (state.guard) state.keys.c_lflag |= NOFLSH;
   state.keys.c_cc[VMIN] = 1;
   state.keys.c_cc[VTIME] = 0;
   state.key_mode = 1;  // before the change, so that a signal meanwhile restores
@@ -196,6 +226,7 @@ void KeysOn() {
 
 void KeysOff() {
   if (!state.key_mode) return;
+  if (state.guard) Settle();
   ::tcsetattr(state.mode_fd, TCSANOW, &state.saved);
   state.key_mode = 0;
 }
@@ -309,7 +340,7 @@ bool Hold(const char* seq, std::size_t len) {
   state.leave_len = len;
   if (state.wake[0] < 0 && ::pipe2(state.wake, O_CLOEXEC | O_NONBLOCK) != 0) state.wake[0] = state.wake[1] = -1;
   Install(SIGWINCH, OnResize);
-  KeysOn();
+  KeysOn(true);
   state.held = 1;
   state.shown = 1;
   return true;
@@ -370,7 +401,7 @@ int ReadKey(int timeout_ms) {
     DiscardKeys();
   }
   if (state.held || !InputIsTerminal() || !Prepare()) return Key(timeout_ms);
-  KeysOn();
+  KeysOn(false);
   int key = Key(timeout_ms);
   KeysOff();
   return key;

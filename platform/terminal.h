@@ -32,11 +32,15 @@ constexpr std::size_t kMaxGlyphBytes = 4;
 std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]);
 
 // --- Takeover ------------------------------------------------------------
-// Saves the modes and switches to single keys without echo. leave is sent
+// Saves the modes and switches to single keys without echo, and to no
+// discarding of output at a Ctrl-C (NOFLSH; a fatal signal discards the
+// keys typed ahead itself, as the line discipline would). leave is sent
 // whenever the terminal is given back without the display's help (a fatal
 // signal, a suspend); it is copied. False when no terminal can be held.
 bool Hold(const char* leave, std::size_t len);
-// The modes back as they were. Until the next Hold a suspend only stops.
+// The modes back as they were, once the terminal has had the time to read
+// what was sent (a Ctrl-C meanwhile discards none of it). Until the next
+// Hold a suspend only stops.
 void Release();
 // Writes the display's bytes to standard output whole. A suspend waits
 // until they are out, and bytes formed for a screen that a suspend has

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -31,6 +32,7 @@ constexpr int kTransferSize = 8192;  // bytes moved by one read or write call
 constexpr int kPathSize = 4096;      // the longest path, NUL included
 constexpr int kMaxLinks = 40;        // symbolic links followed, as the kernel does
 constexpr int kTempTries = 100;      // temporary names tried before giving up
+constexpr int kLockWait = 5;         // seconds a close waits for another writer's lock
 constexpr unsigned char kCtrlZ = 0x1A;
 
 }  // namespace
@@ -51,8 +53,10 @@ struct FILE {
   bool ended;              // Ctrl-Z seen, or the file's end reached
   bool replacing;          // fd is a temporary file that fclose renames over target
   bool in_place;           // ... or copies into target, for a file the rename would not keep
+  bool existed;            // target was there at the open (else the copy makes it)
+  mode_t mode;             // what the temporary file is given just before the rename
   char target[kPathSize];  // the file a replacing write puts in place
-  char temp[kPathSize];    // its temporary file
+  char temp[kPathSize];    // its temporary file; "" for one in memory
   unsigned char buf[kTransferSize];
 };
 
@@ -171,9 +175,13 @@ int OpenForReading(const char* name) {
   int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno;
+  else if (S_ISDIR(st.st_mode)) err = EISDIR;
+  else if (!S_ISREG(st.st_mode)) err = kNotRegularFile;  // a FIFO, a device, a socket
+  if (err != 0) {
     ::close(fd);
-    errno = S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
+    errno = err;
     return -1;
   }
   Block(fd);
@@ -249,24 +257,76 @@ void CopyAttributes(const char* from, int to) {
   if (!acl) ::fremovexattr(to, kAcl);
 }
 
-// Makes the temporary file what the file it replaces is: its owner and
-// group (as root both; otherwise the group, where the user belongs to it),
-// its mode, ACL and extended attributes. Where the rename could not keep the
-// file what it was (another user's file this run may not give back, a file
-// with more names than one), f->in_place is set instead. False when the
-// mode cannot be set.
-bool KeepAttributes(FILE* f, int fd, const struct stat& old) {
-  f->in_place = old.st_nlink > 1 ||
-                (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_uid != ::geteuid());
-  if (f->in_place) return true;
-  if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
-  CopyAttributes(f->target, fd);
-  return true;
+// The directory of path, as a path: the part up to its last slash, or "."
+// for a bare name.
+void DirectoryOf(const char* path, char dir[kPathSize]) {
+  const char* slash = std::strrchr(path, '/');
+  std::size_t n = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+  std::memcpy(dir, n == 0 ? "." : path, n == 0 ? 1 : n);
+  dir[n == 0 ? 1 : n] = '\0';
 }
 
-// Creates f->temp beside f->target (".NAME." and a random part), made as
-// the older file old, or with 0666 less the umask when there is none, and
-// marks it for removal on a signal.
+// The mode a file made in dir with 0666 gets: 0666 less the umask or,
+// where dir has a default ACL, 0666 less what that ACL withholds from the
+// owner, the group class (its mask, else the owning group) and the others.
+mode_t NewFileMode(const char* dir) {
+  // system.posix_acl_default: a version (4 bytes), then 8 bytes an entry:
+  // its tag and its permissions (16 bits each) and an id, little-endian.
+  constexpr unsigned kOwner = 0x01, kGroup = 0x04, kMask = 0x10, kOthers = 0x20;
+  ssize_t n = ::getxattr(dir, "system.posix_acl_default", attribute_value, sizeof attribute_value);
+  if (n < 4) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+  }
+  unsigned owner = 0, group = 0, others = 0, mask = 0;
+  bool masked = false;
+  for (ssize_t i = 4; i + 8 <= n; i += 8) {
+    const auto* e = reinterpret_cast<const unsigned char*>(attribute_value + i);
+    unsigned tag = e[0] | e[1] << 8, perm = e[2] & 7u;
+    if (tag == kOwner) owner = perm;
+    else if (tag == kGroup) group = perm;
+    else if (tag == kOthers) others = perm;
+    else if (tag == kMask) {
+      masked = true;
+      mask = perm;
+    }
+  }
+  return 0666 & (owner << 6 | (masked ? mask : group) << 3 | others);
+}
+
+// True where dir keeps every name made in it (append-only, chattr +a): a
+// temporary file there could be neither renamed over the file nor removed.
+bool KeepsEveryName(const char* dir) {
+  struct statx sx {};
+  return ::statx(AT_FDCWD, dir, AT_STATX_SYNC_AS_STAT, 0, &sx) == 0 &&
+         (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_APPEND) != 0;
+}
+
+// Gives the temporary file fd the older file's owner and group (as root
+// both; otherwise the group, where the user belongs to it). Where the
+// rename could not keep the file what it was (an owner or a group this
+// run may not give back, a file with more names than one), f->in_place is
+// set instead, and the temporary file stays the run's own.
+void KeepOwner(FILE* f, int fd, const struct stat& old) {
+  struct stat made {};
+  bool same = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+  f->in_place = old.st_nlink > 1 || (!same && ::fchown(fd, old.st_uid, old.st_gid) != 0);
+}
+
+// Makes the finished temporary file what the file it replaces is, just
+// before the rename: its ACL and extended attributes, then its mode; one
+// for a new name gets the mode a file made there anew gets. False when
+// the mode cannot be set.
+bool GiveMode(FILE* f) {
+  if (f->existed) CopyAttributes(f->target, f->fd);
+  return ::fchmod(f->fd, f->mode) == 0;
+}
+
+// Creates f->temp beside f->target (".NAME." and a random part) with mode
+// 0600, so that nobody else may read it whatever it comes to hold, gives
+// it the older file old's owner (KeepOwner), and marks it for removal on a
+// signal.
 int OpenTemporary(FILE* f, const struct stat* old) {
   const char* slash = std::strrchr(f->target, '/');
   int dir = slash == nullptr ? 0 : static_cast<int>(slash - f->target) + 1;
@@ -284,21 +344,30 @@ int OpenTemporary(FILE* f, const struct stat* old) {
     // Signals wait while the file is made and marked, so that one neither
     // leaves it behind nor removes a file of that name made by another.
     sigprocmask(SIG_BLOCK, &all, &before);
-    int fd = ::open(f->temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    int fd = ::open(f->temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     int err = errno;
     if (fd >= 0) SetPending(f, true);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (fd >= 0) {
-      if (old == nullptr || KeepAttributes(f, fd, *old)) return fd;
-      err = errno;
-      ::close(fd);
-      ::unlink(f->temp);
-      SetPending(f, false);
+      if (old != nullptr) KeepOwner(f, fd, *old);
+      return fd;
     }
     errno = err;
-    if (fd >= 0 || err != EEXIST) return -1;
+    if (err != EEXIST) return -1;
   }
   return -1;
+}
+
+// Where the directory takes no temporary file, or would keep one, the
+// bytes wait in memory, and fclose writes them into the file in place
+// (making it, where there was none). Where no memory file can be had, an
+// existing file is written in place from the open on.
+int OpenInMemory(FILE* f, const char* name) {
+  int fd = ::memfd_create("result", MFD_CLOEXEC);
+  if (fd < 0) return f->existed ? OpenInPlace(name) : -1;
+  f->temp[0] = '\0';
+  f->replacing = f->in_place = true;
+  return fd;
 }
 
 int OpenForWriting(FILE* f, const char* name) {
@@ -323,19 +392,134 @@ int OpenForWriting(FILE* f, const char* name) {
     return -1;
   }
   if (!FollowLinks(name, f->target)) return -1;
+  char dir[kPathSize];
+  DirectoryOf(f->target, dir);
+  f->existed = exists;
+  f->mode = exists ? st.st_mode & 07777 : NewFileMode(dir);
+  if (KeepsEveryName(dir)) {
+    // A new name fails here, not at the close, where the directory takes none.
+    if (!exists && ::faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) != 0) return -1;
+    return OpenInMemory(f, name);
+  }
   int fd = OpenTemporary(f, exists ? &st : nullptr);
   // The directory takes no new name, while the file itself may be written.
-  if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return OpenInPlace(name);
+  if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return OpenInMemory(f, name);
   f->replacing = fd >= 0;
   return fd;
 }
 
+bool Past(const timespec& deadline) {
+  timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec);
+}
+
+void WakeUp(int /*sig*/) {}
+
+// Waits in the blocking lock call cmd itself until the lock is held or
+// the deadline is past. A timer signal ends the wait: SIGURG, which nothing
+// else here uses and which is ignored by default, at the deadline and
+// every 10 ms after it, in case the first came just before the call. Where
+// no timer can be had, the lock is tried every 10 ms instead.
+bool WaitForLock(int fd, int cmd, int try_cmd, struct flock* whole, const timespec& deadline) {
+  struct sigaction wake {}, old {};
+  wake.sa_handler = WakeUp;  // no SA_RESTART: the lock call ends with EINTR
+  sigemptyset(&wake.sa_mask);
+  ::sigaction(SIGURG, &wake, &old);
+  sigset_t urgent, before;
+  sigemptyset(&urgent);
+  sigaddset(&urgent, SIGURG);
+  sigprocmask(SIG_UNBLOCK, &urgent, &before);
+  sigevent event {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGURG;
+  timer_t timer {};
+  bool timed = ::timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
+  if (timed) {
+    itimerspec when {};
+    when.it_value = deadline;
+    when.it_interval.tv_nsec = 10'000'000;
+    timed = ::timer_settime(timer, TIMER_ABSTIME, &when, nullptr) == 0;
+    if (!timed) ::timer_delete(timer);
+  }
+  int err = kLockedTooLong;
+  bool locked = false;
+  while (!locked && !Past(deadline)) {
+    locked = ::fcntl(fd, timed ? cmd : try_cmd, whole) == 0;
+    if (locked || errno == EINTR) continue;
+    if (timed || (errno != EAGAIN && errno != EACCES)) {
+      err = errno;
+      break;
+    }
+    timespec pause{0, 10'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  if (timed) ::timer_delete(timer);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGURG, &old, nullptr);
+  if (!locked) errno = err;
+  return locked;
+}
+
+// Locks the whole file open as fd against every other writer, waiting
+// until the deadline at most: a lock of the open file description (of the
+// process, on a kernel without those), which NFS keeps across its clients
+// too. False, errno set, when it cannot be taken (kLockedTooLong once the
+// wait is over); true also where the file system keeps no locks.
+bool Lock(int fd, const timespec& deadline) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;  // from the start to the end, however far it grows
+  int cmd = F_OFD_SETLKW, try_cmd = F_OFD_SETLK;
+  int r = ::fcntl(fd, try_cmd, &whole);
+  if (r != 0 && errno == EINVAL) {  // no such locks before Linux 3.15
+    cmd = F_SETLKW;
+    try_cmd = F_SETLK;
+    r = ::fcntl(fd, try_cmd, &whole);
+  }
+  if (r == 0 || errno == ENOLCK || errno == EOPNOTSUPP) return true;
+  if (errno != EAGAIN && errno != EACCES) return false;
+  return WaitForLock(fd, cmd, try_cmd, &whole, deadline);
+}
+
+// The file at target, opened with flags (O_WRONLY, O_CREAT where it may be
+// made) and locked whole, kLockWait seconds at most: the lock held is the
+// one of the file that stands under the name once it is had, so a file
+// renamed over the name meanwhile is locked in its turn.
+int OpenLocked(const char* target, int flags) {
+  timespec deadline {};
+  ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += kLockWait;
+  for (bool first = true;; first = false) {
+    if (!first && Past(deadline)) {
+      errno = kLockedTooLong;
+      return -1;
+    }
+    // O_NONBLOCK: a FIFO put under the name meanwhile fails, never waits.
+    int fd = ::open(target, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    Block(fd);
+    if (!Lock(fd, deadline)) {
+      int err = errno;
+      ::close(fd);
+      errno = err;
+      return -1;
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 ||
+        (::stat(target, &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino))
+      return fd;
+    ::close(fd);
+  }
+}
+
 // A file the rename would not keep what it was gets the temporary file's
-// bytes written over its own, as a shell's ">" writes them.
+// bytes written over its own, as a shell's ">" writes them, under its lock,
+// so that two runs never mix their bytes.
 bool CopyInPlace(FILE* f) {
-  int to = ::open(f->target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  int to = OpenLocked(f->target, O_WRONLY | (f->existed ? 0 : O_CREAT));
   if (to < 0) return false;
-  bool ok = true;
+  bool ok = ::ftruncate(to, 0) == 0;
   for (off_t at = 0; ok;) {
     ssize_t n = ::pread(f->fd, f->buf, kTransferSize, at);
     if (n < 0 && errno == EINTR) continue;
@@ -347,15 +531,27 @@ bool CopyInPlace(FILE* f) {
     at += n;
   }
   if (ok && ::fsync(to) != 0) ok = false;
+  int err = errno;
   if (::close(to) != 0) ok = false;
+  else errno = err;
   return ok;
 }
 
 // Puts a replacing file's temporary file in place when ok (renamed over the
-// name, or already copied into it), then removes what is left of it.
+// name while the file there is locked, or already copied into it), then
+// removes what is left of it. Only a lock held too long by another stops
+// the rename: a file gone meanwhile, or one that cannot be opened, has
+// no writer to wait for.
 bool Replace(FILE* f, bool ok) {
-  if (ok && !f->in_place && ::rename(f->temp, f->target) != 0) ok = false;
-  if (!ok || f->in_place) ::unlink(f->temp);
+  if (ok && !f->in_place) {
+    int lock = OpenLocked(f->target, O_WRONLY);
+    if (lock < 0 && errno == kLockedTooLong) ok = false;
+    if (ok && ::rename(f->temp, f->target) != 0) ok = false;
+    int err = errno;
+    if (lock >= 0) ::close(lock);
+    errno = err;
+  }
+  if ((!ok || f->in_place) && f->temp[0] != '\0') ::unlink(f->temp);
   SetPending(f, false);
   f->replacing = false;
   f->in_place = false;
@@ -381,7 +577,7 @@ FILE* fopen(const char* name, const char* mode) {
     return nullptr;
   }
   process::AtExit(process::Stage::kFiles, CloseAllAtExit);
-  f->replacing = f->in_place = false;
+  f->replacing = f->in_place = f->existed = false;
   int fd = writing ? OpenForWriting(f, name) : OpenForReading(name);
   if (fd < 0) return nullptr;
   f->open = true;
@@ -398,7 +594,7 @@ FILE* fopen(const char* name, const char* mode) {
 int fclose(FILE* f) {
   if (f == nullptr || !f->open) return EOF;
   if (f->writing) Flush(f);
-  if (f->replacing && !f->error && !(f->in_place ? CopyInPlace(f) : ::fsync(f->fd) == 0))
+  if (f->replacing && !f->error && !(f->in_place ? CopyInPlace(f) : ::fsync(f->fd) == 0 && GiveMode(f)))
     Failed(f, errno);
   if (::close(f->fd) != 0) Failed(f, errno);
   if (f->replacing && !Replace(f, !f->error)) Failed(f, errno);
@@ -545,5 +741,12 @@ int fprintf(FILE* f, const char* fmt, ...) {
 
 int feof(FILE* f) { return f->eof ? 1 : 0; }
 int ferror(FILE* f) { return f->error ? 1 : 0; }
+
+const char* strerror(int err) {
+  if (err == kNotRegularFile) return "not a regular file";
+  static_assert(kLockWait == 5, "the words below give the wait");
+  if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
+  return std::strerror(err);
+}
 
 }  // namespace dos

@@ -7,29 +7,40 @@
 // that finds no more data, as in C stdio.
 //
 // Reading: only a regular file opens; a directory fails (EISDIR), a device
-// or a FIFO like a missing file (ENOENT).
+// or a FIFO as no regular file (kNotRegularFile).
 //
 // Writing replaces the file whole or not at all. The bytes go to a new
-// temporary file beside it (".NAME." and a random part, created anew), and
-// fclose renames that over the name only once everything has been written,
+// temporary file beside it (".NAME." and a random part, created anew with
+// mode 0600, so that nobody else reads it at any moment), and fclose
+// renames that over the name only once everything has been written,
 // flushed to the disk and closed without error; on any failure, and on a
 // fatal signal, the temporary file is removed and the older file stays as
 // it was. The new file gets the older one's owner and group (as root both;
-// otherwise the group, where the user belongs to it), its mode, ACL and
-// extended attributes, as far as they can be read and set; a new name gets
-// 0666 less the umask. Where the rename could not keep the file what it
-// was (another user's file that the run may not give back, a file with
+// otherwise the group, where the user belongs to it) at once, and its ACL,
+// extended attributes and mode only once every byte is on the disk, just
+// before the rename, as far as they can be read and set; a new name gets
+// what a file made there with 0666 gets (0666 less the umask, or as the
+// directory's default ACL says). Where the rename could not keep the file
+// what it was (an owner or a group the run may not give back, a file with
 // more than one hard link), fclose instead writes the finished temporary
-// file's bytes into the file in place, as a shell's ">" would; where the
-// directory takes no temporary file while the file itself may be written,
-// the file is written in place from the open on. Only these lose
-// whole-or-nothing. Where the name is a symbolic link, the file it leads
-// to is written, in its own directory, and the link stays. A name that is
-// not a regular file: a directory fails (EISDIR); a FIFO without a reader
-// fails at once (ENXIO), never waiting for one; a FIFO with a reader and a
-// device are written in place. An existing file the user may not write
-// fails (EACCES) and stays as it was. A write past the file size limit
-// fails (EFBIG) like any other.
+// file's bytes into the file in place, as a shell's ">" would; the
+// temporary file stays 0600 to its end. Where the directory takes no
+// temporary file while the file itself may be written, or would keep it
+// (an append-only directory, which refuses both the rename and the
+// removal), no temporary file is made: the bytes wait in memory and fclose
+// writes them into the file in place (making it, in an append-only
+// directory, where it was not there). Only these lose whole-or-nothing.
+// The rename and the writing in place each hold a lock on the file
+// (fcntl, the whole file), so runs that replace one file at once take
+// turns, the later one winning; one that cannot have the lock within 5
+// seconds fails (kLockedTooLong) and the older file stays. Where the name
+// is a symbolic link, the file it leads to is written, in its own
+// directory, and the link stays. A name that is not a regular file: a
+// directory fails (EISDIR); a FIFO without a reader fails at once (ENXIO),
+// never waiting for one; a FIFO with a reader and a device are written in
+// place. An existing file the user may not write fails (EACCES) and stays
+// as it was. A write past the file size limit fails (EFBIG) like any
+// other.
 //
 // Every file still open when the process ends is closed as fclose closes
 // it, so a file being written is then put in place too.
@@ -43,6 +54,11 @@ namespace dos {
 struct FILE;
 
 constexpr int kMaxOpenFiles = 20;  // as many streams as DOS gave a program
+
+// Two failures the system has no errno for, given as errno values beyond
+// all of its own; strerror below words them.
+constexpr int kNotRegularFile = 0x10000;  // a file to read is a FIFO, a device, ...
+constexpr int kLockedTooLong = 0x10001;   // another process held the lock on a file to replace
 
 // NULL, with errno set, when the file cannot be opened, or when
 // kMaxOpenFiles are open (EMFILE).
@@ -77,5 +93,9 @@ int fprintf(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3
 
 int feof(FILE* f);
 int ferror(FILE* f);
+
+// The words for an errno value a failure here left: the system's own
+// (std::strerror), or this module's for the two values above.
+const char* strerror(int err);
 
 }  // namespace dos

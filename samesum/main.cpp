@@ -4,7 +4,6 @@
 
 #include "digitsum.h"
 #include "settings.h"
-#include "stdout_writer.h"
 #include "stdstream.h"
 #include "usage.h"
 
@@ -14,7 +13,8 @@ namespace {
 const Settings SamesumSettings = {
     .Name = "samesum",
     .Synopsis = "samesum",
-    .Does = "Lists the two-digit numbers whose multiples by 2 to 9 all have one digit sum."};
+    .Does = "Lists the two-digit numbers whose multiples by 2 to 9 all have one digit sum.",
+    .ResultOnStandardOutput = true};
 
 }  // namespace
 }  // namespace samesum
@@ -23,7 +23,6 @@ int main(int argc, char* argv[]) {
   using namespace samesum;
   UseSettings(SamesumSettings);
   if (Answered(argc, argv)) return 0;
-  stdout_writer::OutputIsResult(SamesumSettings.Name);
   for (std::int16_t i = 10; i <= 99; ++i) {
     std::int16_t s = sum(static_cast<std::int16_t>(2 * i));
     std::int16_t j = 3;

@@ -5,22 +5,13 @@ namespace textfix {
 
 namespace {
 
-const char* const Msg[] = {
-    "ОК"_866,
-    "String processor. Give me file name as parameter",
-    "File open error",
-    "Can't read 2 string from this file",
-    "Target string not reached",
+const Message Msg[] = {
+    {"ОК"_866},
+    {"String processor. Give me file name as parameter", "expected a file name"},
+    {"File open error", "cannot be opened or written"},
+    {"Can't read 2 string from this file", "fewer than two lines"},
+    {"Target string not reached", "target string not reached"},
 };
-
-const char* const Why[] = {
-    nullptr,
-    "expected a file name",
-    "cannot be opened or written",
-    "fewer than two lines",
-    "target string not reached",
-};
-static_assert(sizeof Why == sizeof Msg);
 
 }  // namespace
 
@@ -32,8 +23,6 @@ Settings SettingsOf(const Variant& v) {
           .Result = v.Result,
           .TakesFile = true,
           .Msg = Msg,
-          .MsgCount = sizeof Msg / sizeof Msg[0],
-          .Why = Why,
           .StatusText = v.StatusText,
           .ErrorIn = ErrorForm::kWindow};
 }

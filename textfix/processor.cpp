@@ -1,6 +1,5 @@
 #include "processor.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include "conio.h"
 #include "edits.h"
 #include "frame.h"
+#include "result.h"
 #include "textline.h"
 
 namespace textfix {
@@ -104,7 +104,7 @@ bool Apply(const Variant& v, const Edit& e, char* s1, std::int16_t& l1) {
 }  // namespace
 
 void Processor(const Variant& v, char* s1, const char* s2) {
-  dos::FILE* w = Open(v.ResultName, "wt");
+  dos::FILE* w = OpenResult(v.ResultName);
   std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
   std::int16_t l2 = static_cast<std::int16_t>(std::strlen(s2));
   WriteStr(w, s1);
@@ -134,11 +134,7 @@ void Processor(const Variant& v, char* s1, const char* s2) {
     if (v.PassLimit && All++ > l1 + l2) break;
   }
   WriteStr(w, s2);
-  // The script is done only when all of it reached the file.
-  if (Close(w) != 0) {
-    Concerning(v.ResultName);
-    Error(2, errno);
-  }
+  FinishResult(w, v.ResultName);
 }
 
 }  // namespace textfix

@@ -9,10 +9,9 @@
 // fuzz/tiles_search_fuzz.cpp hold the moves and the log to the model.
 #include "game.h"
 
-#include <cerrno>
-
 #include "board.h"
 #include "intmatrix.h"
+#include "result.h"
 #include "stdstream.h"
 
 namespace tiles {
@@ -101,15 +100,11 @@ void Game(std::int16_t Fish, std::int16_t Field) {
 }
 
 void EndOfGame() {
-  Concerning("tiles.txt");
-  f = dos::fopen("tiles.txt", "wt");
-  if (f == nullptr) Error(2, errno);
+  f = OpenResult("tiles.txt");
   PrintIntMatrix(f, 3, 3);
   for (std::int16_t k = 0; k < Len; k++) dos::fprintf(f, "\n %d", Way[k][0]);
-  // The report is done only when all of it reached the file.
-  int closed = dos::fclose(f);
+  FinishResult(f, "tiles.txt");
   f = nullptr;
-  if (closed != 0) Error(2, errno);
   dos::printf("\n See the TILES.TXT");
   Error(0);
 }

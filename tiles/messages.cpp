@@ -4,26 +4,16 @@ namespace tiles {
 
 namespace {
 
-const char* const Msg[] = {
-    "OK",
-    "Get me a filename as parameter",
-    "Can't open this file",
-    "Read error",
-    "This file does not contain a game matrix",
-    "Bad matrix size in this file",
-    "There is no solution for this search deep; Increase SIZE in program!",
+const Message Msg[] = {
+    {"OK"},
+    {"Get me a filename as parameter", "expected one file name"},
+    {"Can't open this file", "cannot be opened or written"},
+    {"Read error", "an item is missing or not a 16-bit number"},
+    {"This file does not contain a game matrix", "not a game board (0 to 8, each once)"},
+    {"Bad matrix size in this file", "bad matrix size (3 rows and 3 columns)"},
+    {"There is no solution for this search deep; Increase SIZE in program!",
+     "no solution within the search depth"},
 };
-
-const char* const Why[] = {
-    nullptr,
-    "expected one file name",
-    "cannot be opened or written",
-    "an item is missing or not a 16-bit number",
-    "not a game board (0 to 8, each once)",
-    "bad matrix size (3 rows and 3 columns)",
-    "no solution within the search depth",
-};
-static_assert(sizeof Why == sizeof Msg);
 
 }  // namespace
 
@@ -39,8 +29,6 @@ const Settings TilesSettings = {
     .Result = "tiles.txt in the current directory: the final board and the moves.",
     .TakesFile = true,
     .Msg = Msg,
-    .MsgCount = sizeof Msg / sizeof Msg[0],
-    .Why = Why,
     .ErrorIn = ErrorForm::kStandardOutput};
 
 }  // namespace tiles

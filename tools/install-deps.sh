@@ -35,9 +35,9 @@ if [ "$set_name" = tests ]; then
   # dpkg-dev (dpkg-shlibdeps) and file let CPack compute the package's
   # dependencies, and lintian checks the package; ncurses-base holds the
   # terminfo entries the tests use (xterm-256color, linux, vt100, xterm-mono,
-  # dumb).
+  # dumb) and ncurses-bin the tic that compiles the hand-made ones.
   packages+=(libvterm-dev libgtest-dev clang clang-tidy libclang-rt-dev groff-base man-db
-             locales dpkg-dev file lintian ncurses-base)
+             locales dpkg-dev file lintian ncurses-base ncurses-bin)
 fi
 if [ "$set_name" = web ] || [ "$set_name" = tests ]; then
   # The web page: Debian's emscripten (with its Node.js), npm for xterm.js
@@ -88,7 +88,7 @@ without_dpkg() {
   fi
   if [ "$set_name" = tests ]; then
     modules+=(vterm gtest)
-    for c in clang++ clang-tidy groff man lintian; do
+    for c in clang++ clang-tidy groff man lintian tic; do
       command -v "$c" >/dev/null || missing+=("$c")
     done
     if command -v clang++ >/dev/null &&

@@ -6,6 +6,7 @@
 #include "conio.h"
 #include "cp866.h"
 #include "frame.h"
+#include "result.h"
 #include "stdstream.h"
 #include "textfile.h"
 #include "textline.h"
@@ -29,13 +30,10 @@ void ReadWords(const char* Name) {
 }
 
 void WriteResult() {
-  dos::FILE* f = Open("wordlink.txt", "wt");
+  dos::FILE* f = OpenResult("wordlink.txt");
   StrLen(Cr);
-  bool written = dos::fputs(Buf, f) != EOF;
-  if (Close(f) != 0 || !written) {
-    Concerning("wordlink.txt");
-    Error(2, errno);
-  }
+  dos::fputs(Buf, f);
+  FinishResult(f, "wordlink.txt");
 }
 
 }  // namespace

@@ -5,24 +5,14 @@ namespace wordlink {
 
 namespace {
 
-const char* const Msg[] = {
-    "ОК"_866,
-    "Linear cross-word. Give me file name as parameter",
-    "File open error",
-    "Can't read string from this file",
-    "Too many words! Increase the value MAX_WORDS in program",
-    "No memory",
+const Message Msg[] = {
+    {"ОК"_866},
+    {"Linear cross-word. Give me file name as parameter", "expected a file name"},
+    {"File open error", "cannot be opened or written"},
+    {"Can't read string from this file", "cannot be read"},
+    {"Too many words! Increase the value MAX_WORDS in program", "more than 49 words"},
+    {"No memory", "out of memory"},
 };
-
-const char* const Why[] = {
-    nullptr,
-    "expected a file name",
-    "cannot be opened or written",
-    "cannot be read",
-    "more than 49 words",
-    "out of memory",
-};
-static_assert(sizeof Why == sizeof Msg);
 
 }  // namespace
 
@@ -35,8 +25,6 @@ const Settings WordlinkSettings = {
     .Result = "wordlink.txt in the current directory: the shortest joined line.",
     .TakesFile = true,
     .Msg = Msg,
-    .MsgCount = sizeof Msg / sizeof Msg[0],
-    .Why = Why,
     .ErrorIn = ErrorForm::kWindow,
     .ResetColours = false};
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cp866.h"
+#include "result.h"
 #include "stdstream.h"
 #include "textfile.h"
 #include "usage.h"
@@ -24,13 +25,10 @@ int main(int argc, char* argv[]) {
   ReadIntMatrix(f, Rows, Cols, MAX_SIZE);
   dos::fclose(f);
   std::int16_t Count = Area(Rows, Cols);
-  Concerning("zerozone.txt");
-  f = dos::fopen("zerozone.txt", "wt");
-  if (f == nullptr) Error(2, errno);
+  f = OpenResult("zerozone.txt");
   PrintIntMatrix(f, Rows, Cols);
   dos::fprintf(f, "\n %d областей, состоящих из нулей"_866, Count);
-  // The result is there only once it has all reached the file.
-  if (dos::fclose(f) != 0) Error(2, errno);
+  FinishResult(f, "zerozone.txt");
   dos::printf("\n See the ZEROZONE.TXT");
   return 0;
 }

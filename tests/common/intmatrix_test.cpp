@@ -17,8 +17,8 @@ namespace {
 
 // The table of a program that links these routines; only the texts of the
 // codes the reader raises matter here.
-const char* const Msg[] = {"OK", "one", "two", "Read error", "four", "Bad matrix size in this file",
-                           "six"};
+const Message Msg[] = {{"OK"}, {"one"}, {"two"}, {"Read error"}, {"four"}, {"Bad matrix size in this file"},
+                       {"six"}};
 
 constexpr std::int16_t kRows = 4, kStride = 5;
 constexpr std::int16_t kUntouched = 77;
@@ -30,7 +30,7 @@ class IntMatrix : public ::testing::Test {
   std::int16_t Rows = -1, Cols = -1;
 
   void SetUp() override {
-    UseSettings({.Msg = Msg, .MsgCount = sizeof Msg / sizeof Msg[0]});
+    UseSettings({.Msg = Msg});
     for (auto& row : a)
       for (auto& v : row) v = kUntouched;
   }

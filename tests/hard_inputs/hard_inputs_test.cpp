@@ -11,12 +11,17 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
+#include <linux/fs.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <set>
 #include <span>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "cp866.h"
+#include "file_lock.h"
 #include "full_file_system.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -84,7 +90,8 @@ const Program kTextfix{
 
 const Program* const kFilePrograms[] = {&kZerozone, &kTiles, &kWordlink, &kTextfix2, &kTextfix};
 
-enum class Input { kFile, kDirectory, kUnreadable, kMissing };
+// kStdin: in.txt is a link to /dev/stdin, which is a pipe.
+enum class Input { kFile, kDirectory, kUnreadable, kMissing, kFifo, kStdin };
 
 struct Case {
   const char* what;
@@ -127,6 +134,8 @@ std::vector<Case> Cases() {
     c.insert(c.end(), {
         {"a directory", p, "", 2, "", "Is a directory", Input::kDirectory, p->start + p->open_error},
         {"a missing file", p, "", 2, "", "No such file or directory", Input::kMissing, p->start + p->open_error},
+        {"a FIFO", p, "", 2, "", "not a regular file", Input::kFifo, p->start + p->open_error},
+        {"/dev/stdin, a pipe", p, "", 2, "", "not a regular file", Input::kStdin, p->start + p->open_error},
         // A regular file whose first read fails (EIO): address 0 of the program.
         {"a read error", p, "", 3, "", "Input/output error", Input::kUnreadable},
     });
@@ -211,10 +220,17 @@ TEST(HardInputs, NoFileBreaksAProgram) {
       fs::create_symlink("/proc/self/mem", dir.Path("in.txt"));
     } else if (c.input == Input::kFile) {
       dir.Write("in.txt", c.bytes);
+    } else if (c.input == Input::kFifo) {
+      ASSERT_EQ(::mkfifo(dir.Path("in.txt").c_str(), 0644), 0);
+    } else if (c.input == Input::kStdin) {
+      fs::create_symlink("/dev/stdin", dir.Path("in.txt"));
     }
     dir.Write("other.txt", "not to be touched\r\n");
     auto before = Snapshot(dir, c.program->result);
-    RunResult r = RunProgram(c.program->name, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 60});
+    std::optional<std::string> input;
+    if (c.input == Input::kStdin) input = c.program->input;
+    RunResult r = RunProgram(c.program->name,
+                             {.args = {"in.txt"}, .dir = dir.path(), .input = input, .timeout_seconds = 60});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, c.status);
@@ -529,6 +545,22 @@ const NameState kNameStates[] = {
        EXPECT_EQ(Attribute(name, "system.posix_acl_access"), "");
        EXPECT_EQ(Mode(name), 0640);
      }},
+    // The ACL a file made there with 0666 gets, whatever the umask: the
+    // default one whole, its mask included.
+    {"absent, a directory with a default ACL: the new file gets it",
+     [](const TempDir& dir, const std::string&) {
+       std::string acl = Acl();
+       attributes_taken =
+           ::setxattr(dir.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;
+     },
+     0, "",
+     [](const TempDir& dir, const Program& p) {
+       std::string name = dir.Path(p.result);
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       if (!attributes_taken) return;
+       EXPECT_EQ(Attribute(name, "system.posix_acl_access"), Acl());
+       EXPECT_EQ(Mode(name), 0660);
+     }},
 };
 
 // Files of other users, which only root can set up.
@@ -562,6 +594,24 @@ const NameState kOtherUsersNames[] = {
        struct stat st = Stat(dir.Path(p.result));
        EXPECT_EQ(st.st_uid, 2001u);
        EXPECT_EQ(st.st_mode & 07777, 0666u);
+     },
+     false, false, 2002},
+    // User 2002's own file, whose group 2003 (2002 is no member of it) may
+    // write it: renamed over, it would have group 2002.
+    {"the user's own file, of a group not the user's: written in place, the group kept",
+     [](const TempDir& dir, const std::string& result) {
+       ::chmod(dir.path().c_str(), 0777);
+       dir.Write(result, kOlder);
+       ASSERT_EQ(::chown(dir.Path(result).c_str(), 2002, 2003), 0);
+       ::chmod(dir.Path(result).c_str(), 0664);
+     },
+     0, "",
+     [](const TempDir& dir, const Program& p) {
+       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       struct stat st = Stat(dir.Path(p.result));
+       EXPECT_EQ(st.st_uid, 2002u);
+       EXPECT_EQ(st.st_gid, 2003u);
+       EXPECT_EQ(st.st_mode & 07777, 0664u);
      },
      false, false, 2002},
 };
@@ -667,27 +717,256 @@ int Wait(pid_t pid) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+// Two runs at once on different inputs: each leaves a whole result, the
+// one or the other, whether the rename puts it in place or (for a file
+// with a second link) it is written into the file, where the runs take
+// turns at the file's lock.
 TEST(ResultFile, TwoRunsInOneDirectoryEachLeaveAWholeResult) {
   std::string a = "100 100\n", b = "100 60\n";
   for (int k = 0; k < 100 * 100; k++) a += k % 7 == 0 ? "0 " : "-1 ";
   for (int k = 0; k < 100 * 60; k++) b += k % 5 == 0 ? "0 " : "3 ";
-  TempDir dir;
-  dir.Write("a.txt", a);
-  dir.Write("b.txt", b);
-  std::string result[2];
-  for (int i = 0; i < 2; i++) {
-    ASSERT_EQ(Wait(Start(kZerozone, i == 0 ? "a.txt" : "b.txt", dir.path())), 0);
-    result[i] = dir.Read("zerozone.txt");
+  const struct {
+    const char* what;
+    bool linked;
+    int rounds;
+  } kinds[] = {{"one name: renamed over", false, 20}, {"a second link: written in place", true, 100}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    TempDir dir;
+    dir.Write("a.txt", a);
+    dir.Write("b.txt", b);
+    std::set<std::string> names{"a.txt", "b.txt", "zerozone.txt"};
+    if (kind.linked) {
+      dir.Write("zerozone.txt", kOlder);
+      ASSERT_EQ(::link(dir.Path("zerozone.txt").c_str(), dir.Path("other.txt").c_str()), 0);
+      names.insert("other.txt");
+    }
+    std::string result[2];
+    for (int i = 0; i < 2; i++) {
+      ASSERT_EQ(Wait(Start(kZerozone, i == 0 ? "a.txt" : "b.txt", dir.path())), 0);
+      result[i] = dir.Read("zerozone.txt");
+    }
+    ASSERT_NE(result[0], result[1]);
+    for (int round = 0; round < kind.rounds; round++) {
+      SCOPED_TRACE(round);
+      pid_t first = Start(kZerozone, "a.txt", dir.path()), second = Start(kZerozone, "b.txt", dir.path());
+      EXPECT_EQ(Wait(first), 0);
+      EXPECT_EQ(Wait(second), 0);
+      std::string got = dir.Read("zerozone.txt");
+      EXPECT_TRUE(got == result[0] || got == result[1]) << "a mixture of " << got.size() << " bytes";
+      if (kind.linked) {
+        EXPECT_EQ(Stat(dir.Path("zerozone.txt")).st_ino, Stat(dir.Path("other.txt")).st_ino);
+      }
+      EXPECT_EQ(Names(dir.path()), names);
+    }
   }
-  ASSERT_NE(result[0], result[1]);
-  for (int trial = 0; trial < 20; trial++) {
-    SCOPED_TRACE(trial);
-    pid_t first = Start(kZerozone, "a.txt", dir.path()), second = Start(kZerozone, "b.txt", dir.path());
-    EXPECT_EQ(Wait(first), 0);
-    EXPECT_EQ(Wait(second), 0);
-    std::string got = dir.Read("zerozone.txt");
-    EXPECT_TRUE(got == result[0] || got == result[1]) << "a mixture of " << got.size() << " bytes";
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.txt", "b.txt", "zerozone.txt"}));
+}
+
+// Another process holds the lock of the result file for longer than a run
+// waits for it (5 seconds): the run ends with status 2 and says why; the
+// older result stays, and nothing beside it.
+TEST(ResultFile, ALockHeldTooLongKeepsTheOlderResult) {
+  const Program& p = kZerozone;
+  std::string working = Working(p);
+  TempDir dir;
+  dir.Write("in.txt", p.input);
+  dir.Write(p.result, kOlder);
+  ASSERT_EQ(::link(dir.Path(p.result).c_str(), dir.Path("other.txt").c_str()), 0);
+  HeldLock lock(dir.Path(p.result));
+  ASSERT_TRUE(lock.held());
+  RunResult r = RunProgram(p.name, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 60});
+  EXPECT_EQ(r.status, 2) << "signal " << r.signal;
+  EXPECT_EQ(r.out, working + p.open_error) << Hex(r.out);
+  EXPECT_EQ(r.err, ErrLine(p, p.result, "locked by another process (waited 5 seconds)"));
+  EXPECT_EQ(dir.Read(p.result), kOlder);
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", "other.txt", p.result}));
+}
+
+// The append-only flag (chattr +a) of a directory, cleared again at the
+// end so that the directory can go.
+class AppendOnly {
+ public:
+  explicit AppendOnly(const std::string& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    int flags = 0;
+    set_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags |= FS_APPEND_FL, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!set_) why_ = std::strerror(errno);
+  }
+  ~AppendOnly() {
+    int flags = 0;
+    if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_APPEND_FL;
+      ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+  AppendOnly(const AppendOnly&) = delete;
+  AppendOnly& operator=(const AppendOnly&) = delete;
+  bool set() const { return set_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  int fd_;
+  bool set_ = false;
+  std::string why_;
+};
+
+// An append-only directory takes new names but lets none be renamed or
+// removed: no temporary file is made there (it would stay), the result is
+// written in place from memory, and nothing is left beside it.
+TEST(ResultFile, AnAppendOnlyDirectoryKeepsNoTemporaryFile) {
+  {
+    TempDir probe;
+    AppendOnly flag(probe.path());
+    if (!flag.set()) GTEST_SKIP() << "chattr +a cannot be used here (it needs root and ext4, XFS or Btrfs, "
+                                     "not tmpfs or overlayfs): " << flag.why();
+  }
+  for (const Program* p : kFilePrograms)
+    for (bool older : {true, false}) {
+      SCOPED_TRACE(std::string(p->name) + (older ? ": an older file, written in place" : ": a new name"));
+      std::string working = Working(*p);
+      TempDir dir;
+      dir.Write("in.txt", p->input);
+      if (older) dir.Write(p->result, kOlder);
+      ino_t inode = older ? Stat(dir.Path(p->result)).st_ino : 0;
+      RunResult r;
+      {
+        AppendOnly flag(dir.path());
+        ASSERT_TRUE(flag.set()) << flag.why();
+        r = RunProgram(p->name, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 60});
+      }
+      EXPECT_EQ(r.status, 0) << "signal " << r.signal;
+      EXPECT_EQ(r.out, working + p->done) << Hex(r.out);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(dir.Read(p->result), p->output) << Hex(dir.Read(p->result));
+      if (older) {
+        EXPECT_EQ(Stat(dir.Path(p->result)).st_ino, inode) << "the same file, written in place";
+      }
+      EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", p->result})) << "no temporary file is left";
+    }
+}
+
+// The pipes between a test and its watcher: the watcher writes a byte into
+// ready once it watches, stops once stop is closed, and writes into report
+// how many events it saw and how many opens succeeded.
+struct WatcherPipes {
+  int ready[2], stop[2], report[2];
+};
+
+// Watches dir as user 65534 and tries to open, at every event inotify
+// reports there, the file it names.
+pid_t StartWatcher(const std::string& dir, const WatcherPipes& pipes) {
+  pid_t pid = ::fork();
+  if (pid != 0) {
+    ::close(pipes.ready[1]);
+    ::close(pipes.stop[0]);
+    ::close(pipes.report[1]);
+    return pid;
+  }
+  ::close(pipes.ready[0]);
+  ::close(pipes.stop[1]);
+  ::close(pipes.report[0]);
+  const int ready = pipes.ready[1], stop = pipes.stop[0], report = pipes.report[1];
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(127);
+  int watch = ::inotify_init1(IN_NONBLOCK);
+  if (watch < 0 || ::inotify_add_watch(watch, dir.c_str(), IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE |
+                                                               IN_MOVED_TO) < 0)
+    ::_exit(126);
+  if (::write(ready, "r", 1) != 1) ::_exit(125);
+  int seen = 0, opened = 0;
+  for (bool stopping = false;;) {
+    pollfd fds[2] = {{watch, POLLIN, 0}, {stop, POLLIN, 0}};
+    if (!stopping) ::poll(fds, 2, -1);
+    alignas(inotify_event) char events[4096];
+    ssize_t n = ::read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if (e->len > 0) {
+        ++seen;
+        int fd = ::open((dir + "/" + e->name).c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0) {
+          ++opened;
+          ::close(fd);
+        }
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+    if (n <= 0 && stopping) break;
+    stopping = stopping || (fds[1].revents != 0);
+  }
+  std::string counts = std::to_string(seen) + " " + std::to_string(opened);
+  ::_exit(::write(report, counts.data(), counts.size()) == static_cast<ssize_t>(counts.size()) ? 0 : 124);
+}
+
+// A result only its owner may read (root's, 0600) is never readable by
+// another user at any step of a run: a watcher running as that user tries
+// to open every file the run makes or changes, at each event; and while
+// the run waits for the result's lock (held here), its temporary file is
+// 0600, on the rename's path as on the writing in place.
+TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user to read needs root";
+  enum Kind { kRenamed, kLinked, kNew };
+  const struct {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"an older file, renamed over", kRenamed},
+               {"an older file with a second link, written in place", kLinked},
+               {"a new name, umask 077", kNew}};
+  const Program& p = kZerozone;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    dir.Write("in.txt", p.input);
+    const std::string result = dir.Path(p.result);
+    if (c.kind != kNew) {
+      dir.Write(p.result, kOlder);
+      ::chmod(result.c_str(), 0600);
+    }
+    if (c.kind == kLinked) {
+      ASSERT_EQ(::link(result.c_str(), dir.Path("other.txt").c_str()), 0);
+    }
+    WatcherPipes pipes{};
+    ASSERT_EQ(::pipe2(pipes.ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(pipes.stop, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(pipes.report, O_CLOEXEC), 0);
+    pid_t watcher = StartWatcher(dir.path(), pipes);
+    char r = 0;
+    ASSERT_EQ(::read(pipes.ready[0], &r, 1), 1) << "the watcher is watching";
+    std::optional<HeldLock> lock;
+    if (c.kind != kNew) lock.emplace(result);
+    // The common umask, which leaves what a run makes readable by all,
+    // but where the new name is to be private.
+    mode_t saved = ::umask(c.kind == kNew ? 077 : 022);
+    pid_t run = Start(p, "in.txt", dir.path());
+    ::umask(saved);
+    if (lock) {
+      ASSERT_TRUE(lock->held());
+      EXPECT_TRUE(PollFor([&lock] { return lock->Waited(); }, 60)) << "the run waits for the lock";
+      std::set<std::string> names = Names(dir.path());
+      std::string temp;
+      for (const std::string& n : names)
+        if (n.starts_with("." + std::string(p.result) + ".")) temp = dir.Path(n);
+      ASSERT_FALSE(temp.empty()) << "the temporary file is there";
+      EXPECT_EQ(Mode(temp), 0600) << std::oct << Mode(temp);
+      EXPECT_EQ(Stat(temp).st_uid, 0u);
+      lock->Release();
+    }
+    EXPECT_EQ(Wait(run), 0);
+    ::close(pipes.stop[1]);
+    char counts[64] = {};
+    ASSERT_GT(::read(pipes.report[0], counts, sizeof counts - 1), 0);
+    int st = 0;
+    ::waitpid(watcher, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the watcher's status " << st;
+    int seen = 0, opened = 0;
+    ASSERT_EQ(std::sscanf(counts, "%d %d", &seen, &opened), 2) << counts;
+    EXPECT_GT(seen, 0) << "the watcher saw the run";
+    EXPECT_EQ(opened, 0) << "of " << seen << " events";
+    EXPECT_EQ(dir.Read(p.result), p.output);
+    EXPECT_EQ(Mode(result), 0600);
+    ::close(pipes.ready[0]);
+    ::close(pipes.report[0]);
   }
 }
 

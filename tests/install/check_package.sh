@@ -136,7 +136,11 @@ run() {  # run DIR EXE PROGRAM: the transcript in DIR.out, the status in DIR.sta
     printf '%b' "${input[$3]}" > "$1/in.txt"
     args=(in.txt)
   fi
-  (cd "$1" && printf '%b' "${keys[$3]}" | TERM=dumb "$2" "${args[@]}" > "$1.out" 2>&1)
+  # The keys from a file, not a pipe: a program that ends before it reads
+  # them would leave a writer into its pipe to die of SIGPIPE.
+  mkdir -p "$scratch/keys"
+  printf '%b' "${keys[$3]}" > "$scratch/keys/$3"
+  (cd "$1" && TERM=dumb "$2" "${args[@]}" < "$scratch/keys/$3" > "$1.out" 2>&1)
   echo $? > "$1.status"
 }
 for p in "${programs[@]}"; do
@@ -162,7 +166,8 @@ declare -A sample=([zerozone]=zeros.txt [tiles]=board.txt [wordlink2]=words.txt
                    [textfix2]=pair.txt [textfix]=pair.txt)
 for p in "${!sample[@]}"; do
   mkdir -p "$scratch/sample/$p"
-  (cd "$scratch/sample/$p" && printf '\n\n' | TERM=dumb "/usr/bin/$p" "$examples/${sample[$p]}" >/dev/null 2>&1)
+  printf '\n\n' > "$scratch/keys/enter"
+  (cd "$scratch/sample/$p" && TERM=dumb "/usr/bin/$p" "$examples/${sample[$p]}" < "$scratch/keys/enter" >/dev/null 2>&1)
   status=$?
   [ "$status" = 0 ] || fail "$p on $examples/${sample[$p]} ended with status $status"
   [ -n "$(ls -A "$scratch/sample/$p")" ] || fail "$p on $examples/${sample[$p]} wrote no result file"

@@ -87,4 +87,25 @@ TEST(Process, AHostTakesTheExit) {
       ::testing::ExitedWithCode(7), "^$");
 }
 
+// The line on standard error, with and without the file it concerns, and
+// cut to its room (the length is what the room holds).
+TEST(Process, ErrorLineNamesTheFileOrNot) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    std::string line;
+  } cases[] = {
+      {"in.txt", 64, "prog: in.txt: cannot be read"},
+      {nullptr, 64, "prog: cannot be read"},
+      {"in.txt", 11, "prog: in.t"},
+      {"in.txt", 1, ""},
+  };
+  for (const Case& c : cases) {
+    char line[64];
+    std::size_t n = process::ErrorLine(line, c.room, "prog", c.name, "cannot be read");
+    EXPECT_EQ(std::string(line, n), c.line);
+    EXPECT_EQ(line[n], '\0');
+  }
+}
+
 }  // namespace

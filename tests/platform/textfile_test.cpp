@@ -13,9 +13,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "decimal.h"
+#include "file_lock.h"
 #include "process.h"
 #include "temp_dir.h"
 #include "transcript.h"
@@ -146,7 +149,8 @@ TEST_F(TextFile, OnlyRegularFilesOpenForReading) {
   EXPECT_EQ(dos::fopen(dir.Path("").c_str(), "rt"), nullptr) << "a directory";
   EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(dos::fopen("/dev/null", "rt"), nullptr) << "a device";
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(errno, dos::kNotRegularFile);
+  EXPECT_STREQ(dos::strerror(errno), "not a regular file");
 }
 
 // The names in a directory, to see that no temporary file is left.
@@ -263,6 +267,135 @@ TEST_F(TextFile, TwoWritersOfOneNameEachLeaveAWholeFile) {
   EXPECT_EQ(dos::fclose(a), 0);
   EXPECT_EQ(dir.Read("out.txt"), std::string(30000, 'a')) << "the later close wins";
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.txt"});
+}
+
+// What an open of path for reading by user and group 65534 gives: 0, or
+// its errno.
+int OpenAsNobody(const std::string& path) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
+    int fd = ::open(path.c_str(), O_RDONLY);
+    ::_exit(fd >= 0 ? 0 : errno);
+  }
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The older file is 0644, so is the result, and the umask gives 0644 too;
+// the temporary file is 0600 all the same from its open to the end of the
+// writes, on every path, and (as root) another user may not open it.
+TEST_F(TextFile, NobodyElseMayReadATemporaryFile) {
+  enum Kind { kRenamed, kLinked, kNew };
+  const struct {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"an older file, renamed over", kRenamed},
+               {"an older file with a second link, written in place", kLinked},
+               {"a new name", kNew}};
+  mode_t saved = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    ::chmod(d.path().c_str(), 0755);
+    const std::string name = d.Path("out.txt");
+    if (c.kind != kNew) {
+      d.Write("out.txt", "old\r\n");
+      ::chmod(name.c_str(), 0644);
+    }
+    if (c.kind == kLinked) {
+      ASSERT_EQ(::link(name.c_str(), d.Path("link.txt").c_str()), 0);
+    }
+    dos::FILE* f = dos::fopen(name.c_str(), "wt");
+    ASSERT_NE(f, nullptr);
+    std::string temp;
+    for (const std::string& n : Names(d.path()))
+      if (n.starts_with(".out.txt.")) temp = d.Path(n);
+    ASSERT_FALSE(temp.empty());
+    const std::string block(50000, 'x');
+    for (const char* step : {"opened", "written"}) {
+      SCOPED_TRACE(step);
+      EXPECT_EQ(Mode(temp), 0600) << std::oct << Mode(temp);
+      if (::geteuid() == 0) {
+        EXPECT_EQ(OpenAsNobody(temp), EACCES);
+      }
+      dos::fputs(block.c_str(), f);
+    }
+    EXPECT_EQ(dos::fclose(f), 0);
+    EXPECT_EQ(d.Read("out.txt"), block + block);
+    EXPECT_EQ(Mode(name), 0644);
+  }
+  ::umask(saved);
+}
+
+// Another writer holds the lock of the file being replaced: the close
+// waits for it, asleep in the lock call, and then puts the result in
+// place, by the rename as by the writing in place.
+TEST_F(TextFile, AReplacementWaitsForTheLockOfItsFile) {
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a second link: written in place" : "renamed over");
+    TempDir d;
+    d.Write("out.txt", "old\r\n");
+    if (linked) {
+      ASSERT_EQ(::link(d.Path("out.txt").c_str(), d.Path("link.txt").c_str()), 0);
+    }
+    HeldLock lock(d.Path("out.txt"));
+    ASSERT_TRUE(lock.held());
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      lock.Release();  // the child's share of the lock: the test's own stays
+      Written w = WriteNew(d.Path("out.txt"));
+      ::_exit(w.opened && w.closed == 0 ? 0 : 1);
+    }
+    EXPECT_TRUE(PollFor([&lock] { return lock.Waited(); }, 60)) << "the close waits for the lock";
+    EXPECT_EQ(d.Read("out.txt"), "old\r\n");
+    lock.Release();
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    EXPECT_EQ(d.Read("out.txt"), "new\r\n");
+    if (linked) {
+      EXPECT_EQ(d.Read("link.txt"), "new\r\n");
+    }
+    std::set<std::string> names{"out.txt"};
+    if (linked) names.insert("link.txt");
+    EXPECT_EQ(Names(d.path()), names);
+  }
+}
+
+// A lock held for longer than the close waits (5 seconds): the close
+// fails, the older file stays, no temporary file is left, and the wait
+// took next to no processor time.
+TEST_F(TextFile, ALockHeldTooLongFailsTheClose) {
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a second link: written in place" : "renamed over");
+    TempDir d;
+    d.Write("out.txt", "old\r\n");
+    if (linked) {
+      ASSERT_EQ(::link(d.Path("out.txt").c_str(), d.Path("link.txt").c_str()), 0);
+    }
+    HeldLock lock(d.Path("out.txt"));
+    ASSERT_TRUE(lock.held());
+    dos::FILE* f = dos::fopen(d.Path("out.txt").c_str(), "wt");
+    ASSERT_NE(f, nullptr);
+    dos::fputs("new\n", f);
+    rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(dos::fclose(f), EOF);
+    EXPECT_EQ(errno, dos::kLockedTooLong);
+    ::getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const rusage& r) {
+      return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    EXPECT_LT(seconds(after) - seconds(before), 2.5) << "a wait, not a spin";
+    EXPECT_STREQ(dos::strerror(dos::kLockedTooLong), "locked by another process (waited 5 seconds)");
+    EXPECT_EQ(d.Read("out.txt"), "old\r\n");
+    std::set<std::string> names{"out.txt"};
+    if (linked) names.insert("link.txt");
+    EXPECT_EQ(Names(d.path()), names);
+  }
 }
 
 TEST_F(TextFile, ALinkLeadsTheWriteToTheFileItNames) {

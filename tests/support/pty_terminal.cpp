@@ -72,6 +72,7 @@ void WriteBack(const char* s, size_t len, void* user) {
 int Terminal::OnTermProp(int prop, void* val, void* user) {
   auto* self = static_cast<Terminal*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) self->altscreen_on_ = static_cast<VTermValue*>(val)->boolean;
+  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = static_cast<VTermValue*>(val)->boolean;
   return 1;
 }
 

@@ -72,6 +72,7 @@ class Terminal {
   // program left set.
   TerminalCell Pen() const;
   bool AltScreen() const { return altscreen_on_; }
+  bool CursorVisible() const { return cursor_visible_; }
   // Bytes the program has written so far: wait for it to grow to know that
   // the program answered something (a resize, a key).
   std::size_t BytesRead() const { return bytes_read_; }
@@ -112,6 +113,7 @@ class Terminal {
   bool exited_ = false;
   int exit_code_ = -1;
   bool altscreen_on_ = false;
+  bool cursor_visible_ = true;
   std::size_t bytes_read_ = 0;
   std::string output_, piped_;
   std::string held_;  // read from the program, not yet in the screen

@@ -12,13 +12,12 @@
 
 namespace {
 
-const char* const Msg[] = {"ОК"_866, "Usage", "File open error"};
+const Message Msg[] = {{"ОК"_866}, {"Usage"}, {"File open error"}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   UseSettings({.Msg = Msg,
-               .MsgCount = sizeof Msg / sizeof Msg[0],
                .StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working",
                .ErrorIn = ErrorForm::kWindow});
   Logo();

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "pty_terminal.h"
+#include "run_program.h"
 #include "temp_dir.h"
 #include "transcript.h"
 
@@ -98,6 +100,36 @@ TerminalOptions Seat(const Scene& s, bool takeover, const std::string& dir) {
 
 bool Shows(const Terminal& t, const char* text) { return t.Dump().find(text) != std::string::npos; }
 
+long NowUs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1'000'000L + t.tv_nsec / 1000;
+}
+
+// Each in a write of its own, gap_us after the one before.
+void SendApart(Terminal& t, const std::vector<std::string>& keys, long gap_us) {
+  long at = NowUs();
+  for (std::size_t i = 0; i < keys.size(); i++) {
+    if (i > 0) {
+      at += gap_us;
+      while (NowUs() < at) {
+      }
+    }
+    t.Send(keys[i]);
+  }
+}
+
+// Out of the alternate screen, with the modes, the cursor and the colours
+// as before the run.
+void ExpectGivenBackWhole(const Terminal& t) {
+  const std::string& out = t.Output();
+  EXPECT_FALSE(t.AltScreen()) << Hex(out.substr(out.size() > 200 ? out.size() - 200 : 0));
+  EXPECT_TRUE(t.ModesRestored());
+  EXPECT_TRUE(t.CursorVisible());
+  TerminalCell pen = t.Pen();
+  EXPECT_TRUE(pen.fg == -1 && pen.bg == -1 && !pen.bold && !pen.reverse);
+}
+
 void Suspend(Terminal& t, const Scene& s, bool takeover) {
   t.Send("\x1a");
   ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); })) << t.Dump();
@@ -134,9 +166,8 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
       if (w.way == Way::kSuspend) {
         Suspend(t, s, takeover);
       } else {
-        // The three Ctrl-C in one write: the terminal flushes its output
-        // at each, and one it took after the give-back sequence had been
-        // written would flush that too, before the test could read it.
+        // The three Ctrl-C in one write, as a key held down sends them;
+        // apart, they are a test of their own below.
         if (w.way == Way::kCtrlC) {
           t.Send("\x03\x03\x03");
         } else {
@@ -194,6 +225,136 @@ TEST(WaysOut, AnErrorEndsLineFollowsTheScreenGivenBack) {
     ASSERT_NE(given_back, std::string::npos);
     EXPECT_TRUE(out.ends_with(run.line + "\r\n")) << Hex(out.substr(given_back));
     EXPECT_NE(t.Dump().find(run.line), std::string::npos) << t.Dump();
+  }
+}
+
+// A Ctrl-C a moment after the closing key, at every moment of the end up
+// to 2 ms: before, while or after the program sends what leaves its
+// screen and gives the modes back, or after it has ended. The line
+// discipline empties the terminal's output queue at a Ctrl-C; however it
+// falls, the terminal ends out of the alternate screen, its modes, cursor
+// and colours as before.
+TEST(WaysOut, ACtrlCJustAfterTheClosingKeyTakesNothingOfTheWayOut) {
+  const struct {
+    const char* program;
+    const char* input;
+    const char* first;    // what the wait before the closing one shows, or nullptr
+    const char* closing;  // what the closing wait shows
+    long step_us;         // between two delays tried
+    int tries;            // at each delay
+  } ends[] = {
+      {"textfix2", "ab\nac\n", "txtfix.txt", "Press ENTER...", 20, 2},
+      // Half a second to its closing wait: fewer delays.
+      {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", nullptr, "Press a key...", 100, 1},
+  };
+  for (const auto& end : ends)
+    for (long delay_us = 0; delay_us <= 2000; delay_us += end.step_us)
+      for (int i = 0; i < end.tries; i++) {
+        SCOPED_TRACE(std::string(end.program) + ", Ctrl-C " + std::to_string(delay_us) + " us after the key");
+        TempDir dir;
+        dir.Write("in.txt", end.input);
+        Terminal t(end.program, {.args = {"in.txt"}, .dir = dir.path()});
+        if (end.first != nullptr) {
+          ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, end.first); })) << t.Dump();
+          t.Send("x");
+        }
+        ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, end.closing); })) << t.Dump();
+        SendApart(t, {"\r", "\x03"}, delay_us);
+        int status = t.WaitExit();
+        EXPECT_TRUE(status == 0 || status == 128 + SIGINT) << status;
+        ExpectGivenBackWhole(t);
+      }
+}
+
+// Ctrl-C again and again while the screen is given back: a copy that the
+// line discipline takes after the first has brought the signal empties the
+// output queue too, whatever the gap.
+TEST(WaysOut, CtrlCAgainAndAgainTakesNothingOfTheWayOut) {
+  for (long gap_us = 0; gap_us <= 400; gap_us += 20) {
+    SCOPED_TRACE("Ctrl-C three times, " + std::to_string(gap_us) + " us apart");
+    TempDir dir;
+    dir.Write("in.txt", "ab\nac\n");
+    Terminal t("textfix2", {.args = {"in.txt"}, .dir = dir.path()});
+    ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, "txtfix.txt"); })) << t.Dump();
+    SendApart(t, {"\x03", "\x03", "\x03"}, gap_us);
+    EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
+    ExpectGivenBackWhole(t);
+  }
+}
+
+// Terminal descriptions as broken ones are found in the wild, compiled
+// here by tic: one that enters the alternate screen and has no way out of
+// it, one that leaves it and has no way in, one without colours whose bold
+// and reverse video have no sgr0 to end them, and one whose colours have
+// neither op nor sgr0 (the last two without an alternate screen, whose way
+// out would set the attributes back).
+const char kHandMade[] =
+    "handmade|a terminal described by hand,\n"
+    "\tam, xenl, cols#80, lines#25, colors#8, pairs#64,\n"
+    "\tcup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J, sgr0=\\E[m, bold=\\E[1m, rev=\\E[7m,\n"
+    "\tsetaf=\\E[3%p1%dm, setab=\\E[4%p1%dm, op=\\E[39;49m, civis=\\E[?25l, cnorm=\\E[?25h,\n"
+    "\tsmcup=\\E[?1049h, rmcup=\\E[?1049l,\n"
+    "handmade-noexit|an alternate screen without a way out, rmcup@, use=handmade,\n"
+    "handmade-noenter|an alternate screen without a way in, smcup@, use=handmade,\n"
+    "handmade-nosgr0|no colours and nothing ends bold or reverse video,\n"
+    "\tcolors@, pairs@, setaf@, setab@, op@, sgr0@, smcup@, rmcup@, use=handmade,\n"
+    "handmade-noreset|colours and nothing that sets the terminal's own again,\n"
+    "\top@, sgr0@, smcup@, rmcup@, use=handmade,\n";
+
+// A terminfo directory holding the hand-made descriptions, for TERMINFO.
+std::string CompileHandMade(const TempDir& dir) {
+  dir.Write("handmade.src", kHandMade);
+  std::string db = dir.Path("terminfo");
+  RunResult r = RunPath("/bin/sh", {.args = {"-c", "mkdir \"$0\" && exec tic -x -o \"$0\" \"$1\"", db,
+                                             dir.Path("handmade.src")}});
+  EXPECT_EQ(r.status, 0) << "tic: " << r.err;
+  return db;
+}
+
+// What a description lacks is never used: without both ways the alternate
+// screen is never entered (the last screen stays where it is, once), and
+// the terminal's modes, colours and attributes are as before, at a normal
+// end and on SIGTERM.
+TEST(WaysOut, WhatCannotBeUndoneIsNeverDone) {
+  TempDir db_dir;
+  const std::string db = CompileHandMade(db_dir);
+  for (const char* term : {"handmade-noexit", "handmade-noenter", "handmade-nosgr0", "handmade-noreset"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
+    dir.Write("pair.txt", "kitten\nsitting\n");
+    const TerminalOptions seat{.dir = dir.path(), .term = term, .env = {"LANG=C.UTF-8", "TERMINFO=" + db}};
+    auto given_back = [](const Terminal& t) {
+      EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos) << "entered";
+      EXPECT_EQ(t.Output().find("\x1b[?1049l"), std::string::npos) << "left, never entered";
+      EXPECT_FALSE(t.AltScreen());
+      EXPECT_TRUE(t.ModesRestored());
+      TerminalCell pen = t.Pen();
+      EXPECT_EQ(pen.fg, -1);
+      EXPECT_EQ(pen.bg, -1);
+      EXPECT_FALSE(pen.bold || pen.reverse);
+    };
+    {
+      TerminalOptions o = seat;
+      o.args = {"board.txt"};
+      Terminal t("tiles", o);
+      ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; })) << t.Dump();
+      ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
+      EXPECT_EQ(t.WaitExit(), 0);
+      EXPECT_EQ(t.Row(7).substr(0, 15), " Press a key...") << t.Dump();
+      EXPECT_EQ(t.CursorRow(), 8);
+      given_back(t);
+    }
+    {
+      TerminalOptions o = seat;
+      o.args = {"pair.txt"};
+      Terminal t("textfix2", o);
+      ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && t.Text(25, 7, 16) == "String Processor"; }))
+          << t.Dump();
+      t.Kill(SIGTERM);
+      EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
+      given_back(t);
+    }
   }
 }
 

@@ -1,0 +1,25 @@
+#include "result.h"
+
+#include <cerrno>
+
+#include "error.h"
+
+namespace {
+
+[[noreturn]] void Failed(const char* Name) {
+  int err = errno;
+  Concerning(Name);
+  Error(2, err);
+}
+
+}  // namespace
+
+dos::FILE* OpenResult(const char* Name) {
+  dos::FILE* f = dos::fopen(Name, "wt");
+  if (f == nullptr) Failed(Name);
+  return f;
+}
+
+void FinishResult(dos::FILE* f, const char* Name) {
+  if (dos::fclose(f) != 0) Failed(Name);
+}
