@@ -90,8 +90,6 @@ int Checked(int answer) {
 
 bool InputIsTerminal() { return true; }
 
-std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]) { return cp866::GlyphUtf8(b, out); }
-
 bool Hold(const char* seq, std::size_t len) {
   if (state.held) return true;
   Prepare();
