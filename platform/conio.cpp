@@ -18,36 +18,39 @@ struct ConioState {
 
 ConioState state;
 
-bool Terminal() { return output::Console() == output::Target::kDrawn; }
+// The console is the screen drawn on the terminal. The first call of the
+// run makes the console's choice (output::Console), which takes the
+// terminal over there and then.
+bool OnDrawnScreen() { return output::Console() == output::Target::kDrawn; }
 
 textscreen::Screen& S() { return display::Model(); }
 
 }  // namespace
 
 void window(int left, int top, int right, int bottom) {
-  if (!Terminal()) return;
+  if (!OnDrawnScreen()) return;
   textscreen::Window(S(), left, top, right, bottom);
   display::Changed();
 }
 
 void clrscr() {
-  if (!Terminal()) return;
+  if (!OnDrawnScreen()) return;
   textscreen::Clear(S());
   display::Changed();
 }
 
 void gotoxy(int x, int y) {
-  if (!Terminal()) return;
+  if (!OnDrawnScreen()) return;
   textscreen::GotoXY(S(), x, y);
   display::Changed();
 }
 
 void textcolor(int colour) {
-  if (Terminal()) textscreen::TextColor(S(), colour);
+  if (OnDrawnScreen()) textscreen::TextColor(S(), colour);
 }
 
 void textbackground(int colour) {
-  if (Terminal()) textscreen::TextBackground(S(), colour);
+  if (OnDrawnScreen()) textscreen::TextBackground(S(), colour);
 }
 
 void cputn(const char* s, int n) {
@@ -79,12 +82,15 @@ int cprintf(const char* fmt, ...) {
 }
 
 int getch(dos::Prompt prompt) {
-  Terminal();
+  // Where the console goes is chosen at its first call, and a key wait is
+  // one: a run that waits before it writes takes its key on the drawn
+  // screen. The wait is dos::getkey's either way.
+  output::Console();
   return dos::getkey(prompt);
 }
 
 void delay(unsigned ms) {
-  if (!Terminal()) return;
+  if (!OnDrawnScreen()) return;
   display::Present();
   if (state.hurried) return;
   if (terminal::Pause(static_cast<int>(ms))) {
@@ -94,5 +100,5 @@ void delay(unsigned ms) {
 }
 
 void keyhint(const char* text) {
-  if (Terminal()) display::Hint(text);
+  if (OnDrawnScreen()) display::Hint(text);
 }

@@ -12,7 +12,7 @@
 // without an alternate screen), bold and reverse video only with sgr0,
 // which ends them, colours only with op or sgr0. Every cell is drawn as the
 // glyph of its code page 866 byte in the locale's charset
-// (terminal::Glyph), so no data byte ever reaches the terminal as a
+// (charset::Glyph), so no data byte ever reaches the terminal as a
 // control code. A frame is one write of the cells that
 // changed; nothing else is sent: no palette, no keypad mode, one entry into
 // the alternate screen and one exit (again only around a suspend).
@@ -26,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "charset.h"
 #include "terminal.h"
 #include "terminfo.h"
 #include "viewport.h"
@@ -253,7 +254,7 @@ void ChooseViewport(int rows, int cols) {
 constexpr int kShortGap = 4;
 
 void DrawCells(int rows, int cols) {
-  char glyph[terminal::kMaxGlyphBytes];
+  char glyph[charset::kMaxGlyphBytes];
   auto& shown = state.shown;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
@@ -268,13 +269,13 @@ void DrawCells(int rows, int cols) {
         int k = state.at_col;
         while (k < x && shown[y][k].fg == state.pen_fg && shown[y][k].bg == state.pen_bg) ++k;
         if (k == x) {
-          for (int j = state.at_col; j < x; ++j) Emit(glyph, terminal::Glyph(shown[y][j].ch, glyph));
+          for (int j = state.at_col; j < x; ++j) Emit(glyph, charset::Glyph(shown[y][j].ch, glyph));
           state.at_col = x;
         }
       }
       MoveTo(y, x);
       Pen(cell);
-      Emit(glyph, terminal::Glyph(cell.ch, glyph));
+      Emit(glyph, charset::Glyph(cell.ch, glyph));
       shown[y][x] = cell;
       state.at_col = x + 1 < state.term_cols ? x + 1 : -1;
       if (state.at_col < 0) state.at_row = -1;
@@ -324,11 +325,11 @@ bool WriteLastScreen() {
   for (int y = 1; y <= kRows; ++y)
     for (int x = 1; x <= kCols; ++x)
       if (!Blank(textscreen::At(model, x, y).ch)) last = y;
-  char glyph[terminal::kMaxGlyphBytes];
+  char glyph[charset::kMaxGlyphBytes];
   for (int y = 1; y <= last; ++y) {
     int end = kCols;
     while (end > 0 && Blank(textscreen::At(model, end, y).ch)) --end;
-    for (int x = 1; x <= end; ++x) Emit(glyph, terminal::Glyph(textscreen::At(model, x, y).ch, glyph));
+    for (int x = 1; x <= end; ++x) Emit(glyph, charset::Glyph(textscreen::At(model, x, y).ch, glyph));
     Emit("\r\n", 2);
   }
   SendFrame();

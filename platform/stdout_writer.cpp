@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "charset.h"
 #include "process.h"
-#include "terminal.h"
 
 namespace stdout_writer {
 
@@ -105,7 +105,7 @@ void Start() {
 // the terminal cannot be driven, and there a carriage return that no line
 // feed follows starts a new line, so that no line is written over another.
 void Glyphs(const char* s, std::size_t n, bool direct_console) {
-  char glyph[terminal::kMaxGlyphBytes];
+  char glyph[charset::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (state.open_return) {
@@ -128,7 +128,7 @@ void Glyphs(const char* s, std::size_t n, bool direct_console) {
       if (state.used == kPendingBytes) Drain();
       state.buf[state.used++] = static_cast<char>(c);
     } else {
-      Append(glyph, terminal::Glyph(c, glyph));
+      Append(glyph, charset::Glyph(c, glyph));
     }
   }
   Drain();

@@ -4,7 +4,7 @@
 //
 // Into a file or a pipe the bytes go unchanged (Write). At a terminal each
 // byte is shown as its code page 866 glyph in the locale's charset
-// (terminal::Glyph), so Russian text reads correctly and no byte reaches
+// (charset::Glyph), so Russian text reads correctly and no byte reaches
 // the terminal as a control code (Show). A run that leaves the terminal's
 // cursor inside a line of its text ends with one line end there, so the
 // shell's prompt starts a line of its own; a file or a pipe gets none.

@@ -12,6 +12,9 @@
 #include "screen.h"
 #include "stdout_writer.h"
 #include "terminal.h"
+#ifdef __EMSCRIPTEN__
+#include "web/page.h"
+#endif
 
 namespace dos {
 
@@ -116,8 +119,12 @@ bool Fill() {
   if (output::Drawn() && StdinIsTerminal()) {
     n = ScreenLine(reinterpret_cast<char*>(in.buf), sizeof in.buf);
   } else {
+#ifdef __EMSCRIPTEN__
+    n = page::ReadLine(in.buf, sizeof in.buf);  // the page edits the line as a terminal would
+#else
     do n = ::read(0, in.buf, sizeof in.buf);
     while (n < 0 && errno == EINTR);
+#endif
     // A line typed at the terminal is echoed there, its Enter too.
     if (n > 0 && in.buf[n - 1] == '\n' && StdinIsTerminal()) stdout_writer::AtLineStart();
   }

@@ -1,27 +1,22 @@
 #include "terminal.h"
 
 #include <cerrno>
-#include <climits>
-#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <cwchar>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "cp866.h"
+#include "keys.h"
 #include "process.h"
 
 namespace terminal {
 
 namespace {
 
-constexpr int kKeyGapMs = 25;  // the bytes of one key arrive together
 // How long the terminal is given to read what was written before the
 // caller's modes come back (Settle). A pseudo-terminal passes bytes on
 // within a millisecond nearly always, and took 8 ms at the worst seen on a
@@ -29,11 +24,6 @@ constexpr int kKeyGapMs = 25;  // the bytes of one key arrive together
 constexpr long kSettleMs = 20;
 
 struct TerminalState {
-  // The character set, read once.
-  bool charset_read = false;
-  bool utf8 = true;
-  char glyph_bytes[256][kMaxGlyphBytes] = {};
-  std::uint8_t glyph_len[256] = {};
   // What is known of the terminals, asked once: -1 until then.
   int input_tty = -1;  // standard input is a terminal
   int ready = -1;      // a terminal's modes can be changed, handlers installed
@@ -49,47 +39,12 @@ struct TerminalState {
   volatile sig_atomic_t sending = 0;   // a Send is under way: a sequence may be cut short
   char leave[512] = {};
   std::size_t leave_len = 0;
-  // Keys.
+  // Key reading.
   int wake[2] = {-1, -1};     // a signal wakes a key read through this pipe
-  int pending = -1;           // a byte read ahead that belongs to the next key
   bool drop_at_read = false;  // keys typed while Pause watched are not input
 };
 
 TerminalState state;
-
-// --- Character set ---
-
-bool IsCLocale() {
-  const char* name = std::setlocale(LC_CTYPE, nullptr);
-  return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
-}
-
-void ReadCharset() {
-  if (state.charset_read) return;
-  state.charset_read = true;
-  // Only the character set is used, and the other categories cost as much
-  // again to load.
-  std::setlocale(LC_CTYPE, "");
-  // A C or POSIX locale names no charset; such terminals are nearly always UTF-8.
-  state.utf8 = IsCLocale() || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  for (int b = 0; b < 256; ++b) {
-    char* out = state.glyph_bytes[b];
-    if (state.utf8) {
-      state.glyph_len[b] = static_cast<std::uint8_t>(cp866::GlyphUtf8(static_cast<std::uint8_t>(b), out));
-      continue;
-    }
-    char mb[MB_LEN_MAX];
-    std::mbstate_t st{};
-    std::size_t n = std::wcrtomb(mb, static_cast<wchar_t>(cp866::kGlyph[b]), &st);
-    if (n == static_cast<std::size_t>(-1) || n == 0 || n > kMaxGlyphBytes) {
-      out[0] = '?';
-      state.glyph_len[b] = 1;
-    } else {
-      std::memcpy(out, mb, n);
-      state.glyph_len[b] = static_cast<std::uint8_t>(n);
-    }
-  }
-}
 
 // --- Modes and signals ---
 
@@ -204,7 +159,6 @@ bool Prepare() {
   state.mode_fd = InputIsTerminal() ? 0 : ::isatty(1) ? 1 : -1;
   state.ready = state.mode_fd >= 0 ? 1 : 0;
   if (state.ready == 0) return false;
-  ReadCharset();
   process::AtSignal(GiveBack);
   InstallSuspend();
   Install(SIGCONT, OnContinue);
@@ -235,11 +189,6 @@ void KeysOff() {
 // One byte of standard input: within timeout_ms (-1: no limit), kTimeout,
 // kEnd, or kRedraw when a signal asked the display to redraw.
 int ReadByte(int timeout_ms) {
-  if (state.pending >= 0) {
-    int c = state.pending;
-    state.pending = -1;
-    return c;
-  }
   for (;;) {
     pollfd p[2] = {{0, POLLIN, 0}, {state.wake[0], POLLIN, 0}};
     int r = ::poll(p, state.wake[0] >= 0 ? 2 : 1, timeout_ms);
@@ -261,76 +210,11 @@ int ReadByte(int timeout_ms) {
   }
 }
 
-// A UTF-8 character from its first byte on, as its code page 866 byte (0
-// when the page lacks it).
-int Utf8Key(int first) {
-  char s[4] = {static_cast<char>(first), 0, 0, 0};
-  std::size_t len = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-  std::size_t n = 1;
-  while (n < len) {
-    int c = ReadByte(kKeyGapMs);
-    if (c < 0) break;
-    if ((c & 0xC0) != 0x80) {
-      state.pending = c;
-      break;
-    }
-    s[n++] = static_cast<char>(c);
-  }
-  char32_t u = 0;
-  cp866::DecodeUtf8(s, n, u);
-  int b = cp866::FromUnicode(u);
-  return b < 0 ? 0 : b;
-}
-
-// The rest of an escape sequence: CSI parameters up to the final byte, the
-// one byte after SS3, or the character after Escape (Alt + key).
-void TakeEscapeRest() {
-  int c = ReadByte(kKeyGapMs);
-  if (c < 0) return;
-  if (c == '[') {
-    for (int i = 0; i < 32; ++i) {
-      c = ReadByte(kKeyGapMs);
-      if (c < 0 || (c >= 0x40 && c <= 0x7E)) return;
-    }
-  } else if (c == 'O') {
-    ReadByte(kKeyGapMs);
-  } else if (c >= 0xC0 && state.utf8) {
-    Utf8Key(c);
-  }
-}
-
-int EightBitKey(int first) {
-  char s = static_cast<char>(first);
-  wchar_t wc = 0;
-  std::mbstate_t st{};
-  std::size_t n = std::mbrtowc(&wc, &s, 1, &st);
-  if (n != 1) return 0;
-  int b = cp866::FromUnicode(static_cast<char32_t>(wc));
-  return b < 0 ? 0 : b;
-}
-
-int Key(int timeout_ms) {
-  int c = ReadByte(timeout_ms);
-  if (c < 0) return c;
-  if (c == 0x1B) {
-    TakeEscapeRest();
-    return 0x1B;
-  }
-  if (c < 0x80) return c;
-  return state.utf8 ? Utf8Key(c) : EightBitKey(c);
-}
-
 }  // namespace
 
 bool InputIsTerminal() {
   if (state.input_tty < 0) state.input_tty = ::isatty(0) ? 1 : 0;
   return state.input_tty == 1;
-}
-
-std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]) {
-  ReadCharset();
-  std::memcpy(out, state.glyph_bytes[b], kMaxGlyphBytes);
-  return state.glyph_len[b];
 }
 
 bool Hold(const char* seq, std::size_t len) {
@@ -395,20 +279,19 @@ void Size(int* rows, int* cols) {
 }
 
 int ReadKey(int timeout_ms) {
-  ReadCharset();
   if (state.drop_at_read) {
     state.drop_at_read = false;
     DiscardKeys();
   }
-  if (state.held || !InputIsTerminal() || !Prepare()) return Key(timeout_ms);
+  if (state.held || !InputIsTerminal() || !Prepare()) return keys::Decode(ReadByte, timeout_ms);
   KeysOn(false);
-  int key = Key(timeout_ms);
+  int key = keys::Decode(ReadByte, timeout_ms);
   KeysOff();
   return key;
 }
 
 void DiscardKeys() {
-  state.pending = -1;
+  keys::Forget();
   if (InputIsTerminal()) ::tcflush(0, TCIFLUSH);
 }
 

@@ -1,6 +1,8 @@
 // The terminal, owned in one place: its modes, the signals that concern
-// it, suspend and resume, key reading, the character set text reaches it
-// in, and the sequence that gives it back.
+// it, suspend and resume, the reading of its keys (a wait that a signal or
+// a time limit ends), and the sequence that gives it back. What the bytes
+// of a key mean is keys.h's; the character set text reaches it in is
+// charset.h's.
 //
 // Two ways of holding it:
 //   the takeover screen (display): Hold() saves the modes and switches to
@@ -15,21 +17,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 namespace terminal {
 
 // Standard input is a terminal.
 bool InputIsTerminal();
-
-// --- Character set -------------------------------------------------------
-// Text reaches the terminal in the locale's charset: UTF-8 where the locale
-// is UTF-8, C or POSIX; its 8-bit charset where it names one (KOI8-R,
-// CP1251, ISO-8859-5, CP866, ...), with "?" for a glyph the charset lacks.
-// The locale is read (setlocale) on the first call.
-constexpr std::size_t kMaxGlyphBytes = 4;
-// The bytes showing the glyph of code page 866 byte b; returns their count.
-std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]);
 
 // --- Takeover ------------------------------------------------------------
 // Saves the modes and switches to single keys without echo, and to no
@@ -60,12 +52,12 @@ constexpr int kEnd = -1;      // the end of input
 constexpr int kRedraw = -2;   // only while held: redraw, then read again
 constexpr int kTimeout = -3;  // no key began within the time given
 
-// One whole key from standard input: a character (UTF-8 or the locale's
-// 8-bit charset) as its code page 866 byte, 0 when the page has none; an
-// escape sequence (arrow, function key) or a lone Escape as 27. At a
-// terminal not held, single keys without echo for this read alone. With
-// timeout_ms (-1: no limit) kTimeout when no key began by then; nothing is
-// read meanwhile.
+// One whole key from standard input (keys::Decode): a character (UTF-8 or
+// the locale's 8-bit charset) as its code page 866 byte, 0 when the page
+// has none; an escape sequence (arrow, function key) or a lone Escape as
+// 27. At a terminal not held, single keys without echo for this read
+// alone. With timeout_ms (-1: no limit) kTimeout when no key began by then;
+// nothing is read meanwhile.
 int ReadKey(int timeout_ms = -1);
 // Drops keys typed ahead at the terminal.
 void DiscardKeys();

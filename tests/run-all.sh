@@ -4,8 +4,9 @@
 # g++ with warnings as errors, g++ with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and clang++ with warnings as errors. Then
 # clang-tidy, a build of the programs alone without the test libraries,
-# the programs built with the default generator (Unix Makefiles), and the
-# packages.
+# the programs built with the default generator (Unix Makefiles), the
+# packages, and the web page: its build with emscripten and its tests in a
+# headless Chromium against the release build's programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -40,3 +41,6 @@ cmake --build build/make -j "$jobs" >/dev/null
 
 echo "== packages"
 bash tests/install/check_package.sh build/release
+
+echo "== web page"
+bash web/tests/run.sh build/release

@@ -3,7 +3,10 @@
 #
 #   tools/install-deps.sh programs   build and run the seven programs
 #   tools/install-deps.sh tests      also every test build, clang-tidy, the
-#                                    fuzz targets and the Debian package
+#                                    fuzz targets, the Debian package and
+#                                    the web page's build and browser tests
+#   tools/install-deps.sh web        build the web page (web/build.sh):
+#                                    emscripten, Node.js and npm
 #
 # On Debian and its derivatives each package is checked with dpkg-query and
 # the missing ones are installed with apt-get, as root or through a sudo
@@ -16,9 +19,9 @@ self=tools/install-deps.sh
 
 set_name=${1:-}
 case $set_name in
-  programs | tests) ;;
+  programs | tests | web) ;;
   *)
-    echo "usage: $self programs|tests" >&2
+    echo "usage: $self programs|tests|web" >&2
     exit 2
     ;;
 esac
@@ -35,6 +38,14 @@ if [ "$set_name" = tests ]; then
   # dumb) and ncurses-bin the tic that compiles the hand-made ones.
   packages+=(libvterm-dev libgtest-dev clang clang-tidy libclang-rt-dev groff-base man-db
              locales dpkg-dev file lintian ncurses-base ncurses-bin)
+fi
+if [ "$set_name" = web ] || [ "$set_name" = tests ]; then
+  # The web page: Debian's emscripten (with its Node.js), npm for xterm.js
+  # and the test driver (a Node.js that brings its own npm needs no
+  # package), and Chromium for the browser tests.
+  packages+=(emscripten)
+  command -v npm >/dev/null || packages+=(npm)
+  [ "$set_name" = tests ] && packages+=(chromium)
 fi
 
 with_dpkg() {
@@ -67,6 +78,14 @@ without_dpkg() {
     command -v "$c" >/dev/null || missing+=("$c")
   done
   local modules=(ncursesw)
+  if [ "$set_name" = web ] || [ "$set_name" = tests ]; then
+    for c in emcc node npm; do
+      command -v "$c" >/dev/null || missing+=("$c")
+    done
+  fi
+  if [ "$set_name" = tests ]; then
+    command -v chromium >/dev/null || missing+=("chromium")
+  fi
   if [ "$set_name" = tests ]; then
     modules+=(vterm gtest)
     for c in clang++ clang-tidy groff man lintian tic; do

@@ -56,6 +56,8 @@ cases=(
   "root installs the missing|tests|dpkg|0|no|cmake libvterm-dev clang-tidy||0|apt-get update -qq [noninteractive] [/dev/null];apt-get install -y -qq --no-install-recommends cmake libvterm-dev clang-tidy [noninteractive] [/dev/null]|installing cmake libvterm-dev clang-tidy$"
   "a password-free sudo installs|programs|dpkg|1000|yes|ninja-build||0|sudo;apt-get update -qq [noninteractive] [/dev/null];sudo;apt-get install -y -qq --no-install-recommends ninja-build [noninteractive] [/dev/null]|installing ninja-build$"
   "no way to install: one line|programs|dpkg|1000|no|cmake libncurses-dev||1||^tools/install-deps.sh: missing cmake libncurses-dev; .*: apt-get update \&\& apt-get install cmake libncurses-dev$"
+  "the web page needs emscripten, not the test packages|web|dpkg|0|no|emscripten chromium libvterm-dev||0|apt-get update -qq [noninteractive] [/dev/null];apt-get install -y -qq --no-install-recommends emscripten [noninteractive] [/dev/null]|installing emscripten$"
+  "the tests need the browser too|tests|dpkg|0|no|chromium||0|apt-get update -qq [noninteractive] [/dev/null];apt-get install -y -qq --no-install-recommends chromium [noninteractive] [/dev/null]|installing chromium$"
   "no dpkg, all there|programs|plain|||g++ cmake ninja pkg-config|ncursesw|0|||"
   "no dpkg, a command and a module missing|programs|plain|||g++ cmake pkg-config||1||^tools/install-deps.sh: missing ninja, pkg-config module ncursesw; install them with the system's package manager$"
 )

@@ -1,0 +1,152 @@
+// The web page's benchmark (bench/web/run.sh), in Debian's Chromium,
+// headless, on the site served from 127.0.0.1:
+//   - page load to the first frame of a program drawn on the terminal;
+//   - each sample run in the page (from its start, the module's instance
+//     included, to its end with all it wrote on the terminal) against the
+//     same run native on a pseudo-terminal (web_native_bench), as a ratio;
+//     tiles with its pauses dropped, wordlink2 on 9 words;
+//   - the page never freezing: during tiles' longest search (5 6 0 / 4 3 7
+//     / 2 8 1, pauses dropped) and wordlink2 on 10 words, the longest gap
+//     between two frames the page drew, and how long Stop takes to end the
+//     run;
+//   - the site's size, each file gzipped.
+// Goals: first frame within 1 s; every run within 3x of native; frames at
+// least every 50 ms and Stop within 100 ms; the site within 2 MB gzipped.
+// Nothing passes or fails here.
+//
+//   node bench/web/web_bench.mjs NATIVE_TIMES_FILE [rounds]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { openBrowser, openPage, openSite, root } from '../../web/tests/harness.mjs';
+
+const [nativeFile, roundsArg] = process.argv.slice(2);
+const rounds = Number(roundsArg || 7);
+const native = Object.fromEntries(fs.readFileSync(nativeFile, 'utf8').trim().split('\n')
+  .map((line) => line.split('\t')).map(([name, s]) => [name, Number(s)]));
+
+const sample = (name) => [...fs.readFileSync(path.join(root, 'samples', name))];
+const text = (s) => [...Buffer.from(s)];
+const nine = 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\n';
+const ten = `${nine}kappa\n`;
+
+// The runs, as the page's Run takes them; typed: a line at each wait for
+// a key or a line (an empty one is Enter); hurry: a key typed at the
+// start, which drops tiles' pauses.
+const workloads = [
+  { name: 'zerozone', program: 'zerozone', file: ['zeros.txt', sample('zeros.txt')], typed: [] },
+  { name: 'tiles', program: 'tiles', file: ['board.txt', sample('board.txt')], typed: [''], hurry: true },
+  { name: 'wordlink2', program: 'wordlink2', file: ['nine.txt', text(nine)], typed: ['', ''] },
+  { name: 'textfix2', program: 'textfix2', file: ['pair.txt', sample('pair.txt')], typed: ['', ''] },
+  { name: 'textfix', program: 'textfix', file: ['pair.txt', sample('pair.txt')], typed: ['', ''] },
+  { name: 'choosek', program: 'choosek', typed: ['5', '3'] },
+  { name: 'samesum', program: 'samesum', typed: [] },
+];
+
+// One run in the page; its milliseconds, or with watch, the longest gap
+// between two drawn frames while it ran and how long Stop took once
+// stopAfterMs had passed.
+function runInPage(w, watch = null) {
+  return async ({ w, watch }) => {
+    const { Run } = await import('./run.js');
+    const options = { program: w.program, typed: w.typed, term: window.app.term };
+    if (w.file) {
+      options.args = [w.file[0]];
+      options.files = { [w.file[0]]: Uint8Array.from(w.file[1]) };
+    }
+    window.app.term.reset();
+    const run = new Run(options);
+    window.app.run = run;
+    if (w.hurry) run.type('x');
+    let longest = 0;
+    let last = performance.now();
+    let frames = true;
+    const tick = (t) => {
+      longest = Math.max(longest, t - last);
+      last = t;
+      if (frames) requestAnimationFrame(tick);
+    };
+    if (watch) requestAnimationFrame(tick);
+    const t0 = performance.now();
+    let stopAt = null;
+    if (watch) setTimeout(() => { stopAt = performance.now(); run.stop(); }, watch.stopAfterMs);
+    run.start();
+    await run.done;
+    const t1 = performance.now();
+    frames = false;
+    return { ms: t1 - t0, longest, stopMs: stopAt === null ? null : t1 - stopAt, status: run.status };
+  };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const fmt = (x, d = 1) => x.toFixed(d);
+
+const site = await openSite();
+const browser = await openBrowser();
+try {
+  // Page load to first frame, a fresh context (no cache) each time.
+  const loads = [];
+  for (let i = 0; i < rounds; ++i) {
+    const { page, context } = await openPage(browser, site.url, '?program=zerozone&sample=zeros.txt');
+    await page.waitForFunction(() => window.app.firstFrameAt !== undefined, null, { timeout: 60_000 });
+    loads.push(await page.evaluate(() => window.app.firstFrameAt));
+    await context.close();
+  }
+  console.log(`page load to first frame: median ${fmt(median(loads))} ms of ${rounds} (goal 1000 ms)`);
+
+  const { page, context } = await openPage(browser, site.url);
+  console.log('\nsample runs, the page against native on a pseudo-terminal, medians:');
+  console.log('| run | page | native | ratio |\n|---|---|---|---|');
+  for (const w of workloads) {
+    const times = [];
+    for (let i = 0; i <= rounds; ++i) {
+      const r = await page.evaluate(runInPage(w), { w });
+      if (r.status !== 0) throw new Error(`${w.name}: status ${r.status}`);
+      if (i > 0) times.push(r.ms);  // the first compiles the module
+    }
+    const ms = median(times);
+    const nat = native[w.name] * 1000;
+    console.log(`| ${w.name} | ${fmt(ms)} ms | ${fmt(nat)} ms | ${fmt(ms / nat, 2)}x |`);
+  }
+
+  console.log('\nthe longest searches: longest gap between drawn frames, Stop after 300 ms (goals 50 and 100 ms):');
+  const long = [
+    { name: 'tiles, 5 6 0 / 4 3 7 / 2 8 1, pauses dropped', program: 'tiles',
+      file: ['board.txt', text('3 3\n5 6 0\n4 3 7\n2 8 1\n')], typed: [''], hurry: true },
+    { name: 'wordlink2, 10 words', program: 'wordlink2', file: ['ten.txt', text(ten)], typed: ['', ''] },
+  ];
+  for (const w of long) {
+    const gaps = [];
+    const stops = [];
+    let whole = null;
+    for (let i = 0; i < rounds; ++i) {
+      const r = await page.evaluate(runInPage(w, { stopAfterMs: 300 }), { w, watch: { stopAfterMs: 300 } });
+      gaps.push(r.longest);
+      if (r.status === 130) stops.push(r.stopMs);
+      else whole = r.ms;
+    }
+    const stopped = stops.length ? `Stop took ${fmt(median(stops))} ms (worst ${fmt(Math.max(...stops))})`
+                                 : `ended by itself in ${fmt(whole)} ms, before the Stop`;
+    console.log(`${w.name}: longest gap ${fmt(median(gaps))} ms (worst ${fmt(Math.max(...gaps))}); ${stopped}`);
+  }
+  await context.close();
+
+  let raw = 0;
+  let gz = 0;
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else {
+        const bytes = fs.readFileSync(p);
+        raw += bytes.length;
+        gz += zlib.gzipSync(bytes, { level: 9 }).length;
+      }
+    }
+  };
+  walk(process.env.WEB_SITE || path.join(root, 'build/web/site'));
+  console.log(`\nthe site: ${fmt(raw / 1024)} KiB, ${fmt(gz / 1024)} KiB gzipped (goal 2048 KiB)`);
+} finally {
+  await browser.close();
+  site.server.close();
+}

@@ -1,0 +1,303 @@
+// The page in a real browser (Debian's Chromium, headless): each program's
+// sample run and the bad inputs show, at each wait and at the end, cell by
+// cell, the screen the native program shows on the pty + libvterm harness;
+// the downloaded result file is the native one byte for byte; the exit
+// status and standard-error line are the native ones; Stop and Ctrl-C end
+// a run as SIGINT does; a second run sees none of the first's files; and
+// the page asks for nothing beyond its own server.
+//
+// Run by web/tests/run.sh (node --test). Nothing here depends on the
+// machine's speed: every wait polls for its condition with a generous
+// bound, and a run to be stopped is first held where it cannot go on by
+// itself.
+import test, { after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  downloads, endedNow, glyphRows, nativeBin, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome, picture,
+  plainText, step, root, TIMEOUT_MS, tempDir, typeKeys,
+} from './harness.mjs';
+import { badInputs, sampleScenes } from './scenes.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+
+let browser;
+let site;
+
+before(async () => {
+  site = await openSite();
+  browser = await openBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+// The steps of a scene on the page, its screen compared with the native
+// one after every read and exit step.
+async function compareScreens(page, scene, native) {
+  for (let i = 0; i < scene.steps.length; ++i) {
+    const s = scene.steps[i];
+    await step(page, s);
+    if (s !== 'read' && s !== 'exit' && !s.startsWith('show=')) continue;
+    const upTo = scene.steps.slice(0, i + 1);
+    const expected = await nativeScreen({ ...native, steps: upTo });
+    assert.equal(plainText(await picture(page)), expected, `the screen after ${upTo.join(', ')}`);
+  }
+}
+
+const sampleArgs = (scene) => (scene.sample && !scene.typed ? [scene.sample] : []);
+
+for (const scene of sampleScenes) {
+  const title = scene.hint ? `${scene.program} on its sample, no key pressed at its wait: the native hint`
+                           : `${scene.program} on its sample: the native screens, status, standard error, result`;
+  test(title, async () => {
+    const query = `?program=${scene.program}${scene.sample ? `&sample=${scene.sample}` : ''}`;
+    const { page, context, requests, errors } = await openPage(browser, site.url, query);
+    try {
+      await compareScreens(page, scene, { program: scene.program, args: sampleArgs(scene),
+                                          files: scene.sample ? [scene.sample] : [] });
+      if (scene.hint) return;
+      const sample = scene.sample ? fs.readFileSync(path.join(root, 'samples', scene.sample)) : null;
+      const native = await nativeRun({
+        program: scene.program, args: sampleArgs(scene),
+        files: sample && !scene.typed ? { [scene.sample]: sample } : {},
+        input: scene.typed ? sample : '',
+      });
+      const got = await outcome(page);
+      assert.equal(got.status, native.status);
+      assert.equal(got.stderr, native.stderr);
+      const files = await downloads(page);
+      assert.deepEqual(Object.keys(files).sort(), Object.keys(native.results).sort());
+      for (const [name, bytes] of Object.entries(native.results)) {
+        assert.ok(Buffer.compare(files[name], bytes) === 0, `${name}: the native bytes`);
+        const shown = got.decoded[got.links.indexOf(name)];
+        assert.equal(shown, new TextDecoder('ibm866').decode(bytes).replace(/\r\n/g, '\n'), `${name} decoded`);
+      }
+      assert.deepEqual(errors, []);
+      for (const url of requests) assert.ok(url.startsWith(site.url), `a request outside the site: ${url}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+for (const c of badInputs) {
+  test(`${c.program}, ${c.what} opened: the native screens, status, standard error`, async () => {
+    const { page, context } = await openPage(browser, site.url);
+    try {
+      const bytes = typeof c.bytes === 'string' ? Buffer.from(c.bytes) : Buffer.from(c.bytes);
+      await page.selectOption('#program', c.program);
+      await page.setInputFiles('#file', { name: 'in.txt', mimeType: 'text/plain', buffer: bytes });
+      await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+      await page.click('#run');
+      const dir = tempDir();
+      fs.writeFileSync(path.join(dir, 'in.txt'), bytes);
+      try {
+        await compareScreens(page, c, { program: c.program, args: ['in.txt'], files: ['in.txt'], samplesDir: dir });
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+      const native = await nativeRun({ program: c.program, args: ['in.txt'], files: { 'in.txt': bytes } });
+      const got = await outcome(page);
+      assert.equal(got.status, native.status);
+      assert.equal(got.stderr, native.stderr);
+      assert.equal(got.stderrLine, native.stderr);
+      assert.deepEqual(got.links.sort(), Object.keys(native.results).sort());
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Stop and Ctrl-C in the middle of the longest runs. The run is held
+// where it cannot go on by itself: tiles in its first pause, made one that
+// never ends, wordlink2 at its first frame, in a turn of the page's event
+// loop that never comes back; then the way out, which must end it with
+// status 130, no result file and no temporary file.
+async function holdAt(page, kind) {
+  await page.evaluate(async (method) => {
+    const { Run } = await import('./run.js');
+    Run.prototype[method] = function hold() {
+      return new Promise((resolve) => {
+        this.held = true;
+        this.waiter = (v) => { if (v === -3) resolve(v); };
+      });
+    };
+  }, kind === 'pause' ? 'sleep' : 'yieldTurn');
+}
+const stops = [
+  { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Stop' },
+  { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Ctrl-C' },
+  { program: 'wordlink2', input: 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n', hold: 'turn', by: 'Stop' },
+  { program: 'wordlink2', input: 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n', hold: 'turn', by: 'Ctrl-C' },
+];
+for (const s of stops) {
+  test(`${s.program}'s long run, ended by ${s.by}: status 130, no result, no temporary file`, async () => {
+    const { page, context } = await openPage(browser, site.url);
+    try {
+      await page.selectOption('#program', s.program);
+      await page.setInputFiles('#file', { name: 'in.txt', mimeType: 'text/plain', buffer: Buffer.from(s.input) });
+      await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+      await holdAt(page, s.hold);
+      await page.click('#run');
+      await page.waitForFunction(() => window.app.run && window.app.run.held === true, null, { timeout: TIMEOUT_MS, polling: 10 });
+      if (s.by === 'Stop') await page.click('#stop');
+      else {
+        await page.focus('.xterm-helper-textarea');
+        await page.keyboard.press('Control+C');
+      }
+      await page.waitForFunction(endedNow, null, { timeout: TIMEOUT_MS });
+      const got = await outcome(page);
+      assert.equal(got.status, 130);
+      assert.deepEqual(got.links, []);
+      assert.deepEqual(got.files, ['in.txt']);
+      assert.match(got.statusLine, /exit status 130/);
+      // The screen given back, as a terminal's is at SIGINT.
+      assert.equal(await page.evaluate(() => window.app.term.buffer.active.type), 'normal');
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Every program the native build declares (programs.txt, beside its bin/)
+// is on the page and has its sample scene here.
+test('every program the build declares: on the page, with its sample scene', async () => {
+  const names = fs.readFileSync(path.join(nativeBin, '..', 'programs.txt'), 'utf8').trim().split('\n');
+  const { page, context } = await openPage(browser, site.url);
+  try {
+    const options = await page.$$eval('#program option', (all) => all.map((o) => o.value));
+    for (const name of names) {
+      assert.ok(options.includes(name), `${name} has no entry in PROGRAMS of web/app.js`);
+      assert.ok(sampleScenes.some((s) => s.program === name), `${name} has no sample scene in web/tests/scenes.mjs`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('a second run sees none of the first\'s files', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=zerozone&sample=zeros.txt');
+  try {
+    await step(page, 'exit');
+    assert.deepEqual((await outcome(page)).files.sort(), ['zeros.txt', 'zerozone.txt']);
+    await page.selectOption('#program', 'samesum');
+    await page.click('#run');
+    await step(page, 'exit');
+    const got = await outcome(page);
+    assert.equal(got.status, 0);
+    assert.deepEqual(got.files, []);
+    assert.deepEqual(got.links, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('choosek reads m and k typed as at a terminal, Backspace taking one back', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=choosek');
+  try {
+    await step(page, 'read');
+    await typeKeys(page, '59');
+    await page.keyboard.press('Backspace');
+    await typeKeys(page, '\r');
+    await step(page, 'read');
+    await typeKeys(page, '3\r');
+    await step(page, 'exit');
+    const expected = await nativeScreen({ program: 'choosek', steps: ['keys=5\\r', 'keys=3\\r', 'exit'] });
+    assert.equal(plainText(await picture(page)), expected);
+    assert.equal((await outcome(page)).status, 0);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a file dropped on the terminal is the next run\'s input, under its own name', async () => {
+  const { page, context } = await openPage(browser, site.url);
+  try {
+    await page.selectOption('#program', 'zerozone');
+    const drop = await page.evaluateHandle(() => {
+      const data = new DataTransfer();
+      data.items.add(new File(['2 2\n0 1\n1 0\n'], 'dropped.txt', { type: 'text/plain' }));
+      return data;
+    });
+    await page.dispatchEvent('#screen', 'drop', { dataTransfer: drop });
+    await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+    await page.click('#run');
+    await step(page, 'exit');
+    const got = await outcome(page);
+    assert.equal(got.status, 0);
+    assert.deepEqual(got.files.sort(), ['dropped.txt', 'zerozone.txt']);
+    const native = await nativeRun({ program: 'zerozone', args: ['dropped.txt'],
+                                     files: { 'dropped.txt': Buffer.from('2 2\n0 1\n1 0\n') } });
+    const files = await downloads(page);
+    assert.ok(Buffer.compare(files['zerozone.txt'], native.results['zerozone.txt']) === 0);
+  } finally {
+    await context.close();
+  }
+});
+
+test('Ctrl-C at a prompt that reads a line ends the run as SIGINT does', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=choosek');
+  try {
+    await step(page, 'read');
+    await typeKeys(page, '4');
+    await page.keyboard.press('Control+C');
+    await step(page, 'exit');
+    const got = await outcome(page);
+    assert.equal(got.status, 130);
+    assert.equal(got.stderr, '');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a link to a sample that is not there says so and runs nothing', async () => {
+  const { page, context } = await openPage(browser, site.url, '?program=tiles&sample=none.txt');
+  try {
+    await page.waitForFunction(() => /no sample none\.txt/.test(document.getElementById('status').textContent));
+    assert.equal(await page.evaluate(() => window.app.run), null);
+  } finally {
+    await context.close();
+  }
+});
+
+// The README's picture of tiles' search: the screen at the first display
+// that shows the board. The page draws at other moments than a terminal
+// does, so the run is paced: held at each pause (after each display) until
+// the screen has been looked at.
+test('tiles during its search: the native screen at the first display of a board', async () => {
+  const scene = { program: 'tiles', args: ['board.txt'], files: ['board.txt'], steps: ['show=1 2 3\\n5 0 6\\n4 7 8'] };
+  const rows = ['1 2 3', '5 0 6', '4 7 8'];
+  const { page, context } = await openPage(browser, site.url);
+  try {
+    await page.evaluate(async () => {
+      const { Run } = await import('./run.js');
+      Run.prototype.sleep = function paced() {
+        this.flush();
+        return new Promise((resolve) => {
+          this.paused = () => { this.paused = null; resolve(0); };
+        });
+      };
+      window.app.start('tiles', 'board.txt');
+    });
+    let shown = false;
+    for (let displays = 0; displays < 10_000 && !shown; ++displays) {
+      await page.waitForFunction(() => window.app.run && ((window.app.run.paused && window.app.run.drained()) ||
+                                                          window.app.run.settled), null, { timeout: TIMEOUT_MS });
+      const screen = glyphRows(await picture(page)).split('\n');
+      shown = screen.some((row, r) => rows.every((want, i) => (screen[r + i] || '').startsWith(want)));
+      if (!shown) {
+        const ended = await page.evaluate(() => {
+          if (window.app.run.paused) window.app.run.paused();
+          return window.app.run.settled;
+        });
+        assert.ok(!ended, 'the run ended without showing the board');
+      }
+    }
+    assert.ok(shown, 'the board was never shown');
+    assert.equal(plainText(await picture(page)), await nativeScreen(scene));
+  } finally {
+    await context.close();
+  }
+});

@@ -1,0 +1,285 @@
+// What the browser tests and the web benchmarks share: the built site
+// served on 127.0.0.1, Debian's Chromium driven headless through the
+// DevTools protocol (playwright-core), the steps of a scene carried out on
+// the page, the page's screen read from xterm.js's buffer, and the same
+// scene run natively on the pty + libvterm harness (screen_picture) for
+// the screen to compare with.
+import { execFile, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { chromium } from 'playwright-core';
+import { serve } from '../server.mjs';
+
+const run = promisify(execFile);
+export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+
+// Generous: CI may have 2 cores and other work.
+export const TIMEOUT_MS = Number(process.env.WEB_TEST_TIMEOUT_MS || 120_000);
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const p = path.join(dir, name);
+    try {
+      fs.accessSync(p, fs.constants.X_OK);
+      return p;
+    } catch {}
+  }
+  return null;
+}
+
+// The browser: Debian's Chromium from PATH, never one downloaded; a fresh
+// profile (playwright makes one a launch), and nothing that would reach
+// out of the machine.
+export async function openBrowser() {
+  const executablePath = onPath('chromium') || onPath('chromium-browser');
+  if (!executablePath) throw new Error('no chromium on PATH (tools/install-deps.sh tests installs it)');
+  return chromium.launch({
+    executablePath,
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+export async function openSite(site = process.env.WEB_SITE || path.join(root, 'build/web/site')) {
+  return serve(site);
+}
+
+// A page of the site, every request it makes recorded.
+export async function openPage(browser, url, query = '') {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url + query);
+  await page.waitForFunction(() => window.app && window.app.ready, null, { timeout: TIMEOUT_MS });
+  return { page, context, requests, errors };
+}
+
+// --- Steps on the page (the vocabulary of tools/screens/scene.h) ---------
+
+export function unescape(text) {
+  return text.replace(/\\(x[0-9a-fA-F]{2}|.)/g, (_, e) => {
+    switch (e[0]) {
+      case 'r': return '\r';
+      case 'n': return '\n';
+      case 't': return '\t';
+      case 'e': return '\x1b';
+      case '\\': return '\\';
+      case 'x': return String.fromCharCode(parseInt(e.slice(1), 16));
+      default: throw new Error(`a bad escape \\${e}`);
+    }
+  });
+}
+
+const waitingNow = () => window.app.run && window.app.run.waiting && window.app.run.drained();
+const endedNow = () => window.app.run && window.app.run.settled === true;
+
+async function until(page, fn, what) {
+  try {
+    await page.waitForFunction(fn, null, { timeout: TIMEOUT_MS, polling: 10 });
+  } catch (e) {
+    throw new Error(`${what}: not within ${TIMEOUT_MS / 1000} s; the screen:\n${glyphRows(await picture(page))}`);
+  }
+}
+
+// Keys typed into the terminal as a person types them.
+export async function typeKeys(page, text) {
+  await page.focus('.xterm-helper-textarea');
+  for (const ch of text) {
+    if (ch === '\r') await page.keyboard.press('Enter');
+    else if (ch === '\x1b') await page.keyboard.press('Escape');
+    else await page.keyboard.type(ch);
+  }
+}
+
+async function keys(page, text) {
+  await until(page, () => (window.app.run.waiting && window.app.run.drained()) || window.app.run.settled,
+              'a wait for input');
+  if (await page.evaluate(endedNow)) throw new Error('ended before a wait for input');
+  const before = await page.evaluate(() => window.app.run.reads);
+  await typeKeys(page, text);
+  await page.waitForFunction((n) => window.app.run.reads > n || window.app.run.settled, before,
+                             { timeout: TIMEOUT_MS, polling: 10 });
+}
+
+// One step. A type=FILE step is the page's own: a run started on a sample
+// that a program reads as standard input types its lines at each wait.
+export async function step(page, s) {
+  if (s.startsWith('keys=')) return keys(page, unescape(s.slice(5)));
+  if (s.startsWith('type=')) return undefined;
+  if (s === 'read') {
+    await until(page, () => (window.app.run.waiting && window.app.run.drained()) || window.app.run.settled,
+                'a wait for input');
+    if (await page.evaluate(endedNow)) throw new Error('ended instead of waiting for input');
+    return undefined;
+  }
+  if (s === 'exit') return until(page, endedNow, 'the end');
+  if (s.startsWith('show=')) {
+    // These lines, one below the other from one column, on the screen.
+    const lines = unescape(s.slice(5)).split('\n');
+    const deadline = Date.now() + TIMEOUT_MS;
+    for (;;) {
+      const rows = glyphRows(await picture(page)).split('\n');
+      const shown = rows.some((row, r) => {
+        for (let c = row.indexOf(lines[0]); c >= 0; c = row.indexOf(lines[0], c + 1)) {
+          if (lines.every((l, i) => (rows[r + i] || '').slice(c, c + l.length) === l)) return true;
+        }
+        return false;
+      });
+      if (shown) return undefined;
+      if (Date.now() > deadline) throw new Error(`never shown: ${lines.join(' / ')}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+  if (s === 'idle') return until(page, () => (window.app.run.waiting && window.app.run.drained()) ||
+                                             window.app.run.settled, 'a wait or the end');
+  throw new Error(`not a step: ${s}`);
+}
+
+export { waitingNow, endedNow };
+
+// --- The screen ------------------------------------------------------------
+
+// Every cell of the terminal's screen: glyph, palette index (-1 for the
+// default colour), bold.
+export async function picture(page) {
+  return page.evaluate(() => {
+    const b = window.app.term.buffer.active;
+    const cell = b.getNullCell();
+    const rows = [];
+    for (let y = 0; y < 25; ++y) {
+      const line = b.getLine(b.viewportY + y);
+      const row = [];
+      for (let x = 0; x < 80; ++x) {
+        const c = line ? line.getCell(x, cell) : null;
+        if (!c) { row.push({ glyph: ' ', fg: -1, bg: -1, bold: false }); continue; }
+        const colour = (def, palette, value) => (def ? -1 : palette ? value : -2);
+        row.push({
+          glyph: c.getChars() || ' ',
+          fg: colour(c.isFgDefault(), c.isFgPalette(), c.getFgColor()),
+          bg: colour(c.isBgDefault(), c.isBgPalette(), c.getBgColor()),
+          bold: c.isBold() !== 0,
+        });
+      }
+      rows.push(row);
+    }
+    return rows;
+  });
+}
+
+const NAMES = ['black', 'red', 'green', 'brown', 'blue', 'magenta', 'cyan', 'light grey', 'dark grey', 'light red',
+               'light green', 'yellow', 'light blue', 'light magenta', 'light cyan', 'white'];
+const inPalette = (i) => i >= 0 && i < 16;
+const foreground = (c) => {
+  const fg = inPalette(c.fg) ? c.fg : 7;
+  return c.bold && fg < 8 ? fg + 8 : fg;
+};
+const background = (c) => (inPalette(c.bg) ? c.bg : 0);
+
+export function glyphRows(rows) {
+  return rows.map((r) => r.map((c) => c.glyph).join('').replace(/ +$/, '')).join('\n') + '\n';
+}
+
+// The plain-text form of tools/screens/picture.cpp (PlainText), so that
+// the page's screen and the native one compare as text.
+export function plainText(rows) {
+  const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789';
+  const pairs = [];
+  let colours = '';
+  for (const row of rows) {
+    for (const c of row) {
+      const pair = foreground(c) * 16 + background(c);
+      let k = pairs.indexOf(pair);
+      if (k < 0) { k = pairs.length; pairs.push(pair); }
+      colours += k < letters.length ? letters[k] : '+';
+    }
+    colours += '\n';
+  }
+  let s = `The screen, 80 x 25 (blanks at the ends of rows left out):\n${glyphRows(rows)}\n`;
+  const legend = (k) => `${NAMES[pairs[k] >> 4]} on ${NAMES[pairs[k] & 15]}`;
+  if (pairs.length === 1) return `${s}Every cell ${legend(0)}.\n`;
+  s += `Its colours, a letter a cell:\n${colours}\n`;
+  for (let k = 0; k < pairs.length && k < letters.length; ++k) s += `${letters[k]}  ${legend(k)}\n`;
+  if (pairs.length > letters.length) s += '+  the colours beyond these\n';
+  return s;
+}
+
+// --- The native side ---------------------------------------------------------
+
+export const nativeBin = process.env.NATIVE_BIN || path.join(root, 'build/release/bin');
+
+// The native screen after the steps: the program run by screen_picture on
+// a pty read back by libvterm, the files of samplesDir given to it.
+export async function nativeScreen({ program, args = [], files = [], steps, samplesDir = path.join(root, 'samples') }) {
+  const argv = ['--samples', samplesDir];
+  for (const f of files) argv.push('--file', f);
+  for (const s of steps) argv.push('--step', s);
+  argv.push(program, ...args);
+  const { stdout } = await run(path.join(nativeBin, 'screen_picture'), argv,
+                               { maxBuffer: 1 << 24, timeout: TIMEOUT_MS });
+  return stdout;
+}
+
+export function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-'));
+}
+
+// The native program run as a user would into a pipe, in a scratch
+// directory holding the input files: its status, its standard error and
+// the files it wrote.
+export function nativeRun({ program, args = [], files = {}, input = '' }) {
+  const dir = tempDir();
+  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+  return new Promise((resolve, reject) => {
+    const child = spawn(path.join(nativeBin, program), args, { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
+    const stderr = [];
+    child.stderr.on('data', (d) => stderr.push(d));
+    child.stdin.on('error', () => {});
+    child.stdin.end(input);
+    const timer = setTimeout(() => child.kill('SIGKILL'), TIMEOUT_MS);
+    child.on('error', reject);
+    child.on('close', (status) => {
+      clearTimeout(timer);
+      const results = {};
+      for (const name of fs.readdirSync(dir)) {
+        const bytes = fs.readFileSync(path.join(dir, name));
+        if (files[name] && Buffer.compare(Buffer.from(files[name]), bytes) === 0) continue;
+        results[name] = bytes;
+      }
+      fs.rmSync(dir, { recursive: true, force: true });
+      resolve({ status, stderr: Buffer.concat(stderr).toString('utf8'), results });
+    });
+  });
+}
+
+// --- The outcome on the page ---------------------------------------------------
+
+export async function outcome(page) {
+  return page.evaluate(() => ({
+    status: window.app.run.status,
+    stderr: window.app.run.stderrText,
+    statusLine: document.getElementById('status').textContent,
+    stderrLine: document.getElementById('stderr').textContent,
+    links: [...document.querySelectorAll('#results a.result')].map((a) => a.getAttribute('download')),
+    decoded: [...document.querySelectorAll('#results pre.decoded')].map((p) => p.textContent),
+    // Every file in the run's working directory, temporary ones too.
+    files: window.app.run.module ? window.app.run.module.FS.readdir('/run').filter((n) => n !== '.' && n !== '..')
+                                 : [],
+  }));
+}
+
+// Each result file as the page's download link gives it: {name: bytes}.
+export async function downloads(page) {
+  const out = {};
+  const links = await page.$$('#results a.result');
+  for (const link of links) {
+    const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+    out[download.suggestedFilename()] = fs.readFileSync(await download.path());
+  }
+  return out;
+}
