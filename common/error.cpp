@@ -35,3 +35,8 @@ void Error(std::int16_t Code) {
   if (ProgramSettings().ErrorIn == ErrorForm::kWindow) InWindow(Code);
   OnStandardOutput(Code);
 }
+
+void UnknownTextUsage() {
+  Explain(1, UnknownText());
+  Error(1);
+}

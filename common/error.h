@@ -22,3 +22,7 @@
   Because(Err);
   Error(Code);
 }
+
+// The usage error (status 1) of a program that takes a file, for a
+// DOSCLASSICS_TEXT of no known value (Settings::UnknownTextError).
+[[noreturn]] void UnknownTextUsage();

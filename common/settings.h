@@ -47,9 +47,21 @@ struct Settings {
   // light grey on black.
   ErrorForm ErrorIn = ErrorForm::kStandardOutput;
   bool ResetColours = true;
+  // Its usage error, for a DOSCLASSICS_TEXT of no known value (charset.h);
+  // none: the line on standard error and status kUnknownText.
+  void (*UnknownTextError)() = nullptr;
 };
 
+// The status of a run whose DOSCLASSICS_TEXT has no known value, in a
+// program with no usage error of its own.
+constexpr int kUnknownText = 3;
+
+// Hands the settings over and takes the form of text from DOSCLASSICS_TEXT;
+// a value neither "dos" nor "unix" ends the run at once as a usage error.
 void UseSettings(const Settings& s);
+// Why such a run ends, for its line on standard error: the value given
+// and the values known.
+const char* UnknownText();
 
 // The settings handed over; before that, the defaults above (no messages).
 const Settings& ProgramSettings();

@@ -42,6 +42,9 @@ bool Answered(int argc, char** argv) {
   if (s.Input != nullptr) dos::printf("Input: %s\n", s.Input);
   if (s.Result != nullptr) dos::printf("Result: %s\n", s.Result);
   else dos::printf("Result: on standard output only, no result file.\n");
+  dos::printf("Text: DOSCLASSICS_TEXT=unix for the locale's charset with LF line ends%s;\n"
+              "  dos or unset for code page 866 with CR LF, as under DOS.\n",
+              s.TakesFile ? " (input, result, transcript)" : " (the transcript)");
   dos::printf("Manual: man %s\n", s.Name);
   return true;
 }

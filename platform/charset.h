@@ -22,4 +22,32 @@ bool Utf8();
 // The bytes showing the glyph of code page 866 byte b; returns their count.
 std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]);
 
+// How text is kept outside the programs, chosen by DOSCLASSICS_TEXT once,
+// first thing in a run (DecideText): "dos" (or unset), code page 866 with
+// CR LF, every byte as the programs have it; "unix", the locale's charset
+// with LF line ends, for transcripts, result files and input files alike.
+// Unix text only ever adds work where it is on: the default's paths ask
+// UnixText, an inline read, at most once a block.
+//
+// Reads the variable; false for any other value (the text stays dos).
+bool DecideText();
+inline bool UnixText();
+
+// The character of the locale's charset at p[0..n), n >= 1, as code page
+// 866: returns the bytes it took and stores the byte in cp866; 0 when the
+// n bytes only begin a character (more are needed), kInvalid when they
+// are no character of the charset, kNoForm when the character has no
+// code page 866 form.
+constexpr int kInvalid = -1;
+constexpr int kNoForm = -2;
+int FromLocale(const unsigned char* p, std::size_t n, unsigned char* cp866);
+// The name of the locale's charset ("UTF-8", "KOI8-R", ...).
+const char* Name();
+
+namespace detail {
+extern bool unix_text;
+}  // namespace detail
+
+inline bool UnixText() { return detail::unix_text; }
+
 }  // namespace charset

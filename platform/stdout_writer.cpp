@@ -28,6 +28,8 @@ struct TranscriptState {
   const char* result_of;   // the program whose result this output is
   bool exiting;            // the exit path is flushing
   bool started;            // the flush at exit is in place
+  bool straight;           // started, and Write's bytes go in as they stand (dos text)
+  bool lone_return;        // unix text: the last byte was a carriage return, written as a line feed
 };
 
 TranscriptState state;
@@ -91,6 +93,7 @@ void FlushAtExit() {
 void Start() {
   if (state.started) return;
   state.started = true;
+  state.straight = !charset::UnixText();
   process::AtExit(process::Stage::kOutput, FlushAtExit);
   // A reader that stops early (| head) must not kill the run by a signal:
   // a transcript is only shown, the result file is still to be written;
@@ -134,19 +137,41 @@ void Glyphs(const char* s, std::size_t n, bool direct_console) {
   Drain();
 }
 
+// Unix text into a file or a pipe: a CR LF pair as one line feed, a lone
+// carriage return as a line feed too (the next text would go over the
+// line), the bytes from 128 up as their glyphs in the locale's charset,
+// the others as they stand.
+void UnixLines(const char* s, std::size_t n) {
+  char glyph[charset::kMaxGlyphBytes];
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (state.lone_return) {
+      state.lone_return = false;
+      if (c == '\n') continue;  // the pair's line feed, already written
+    }
+    if (c == '\r') {
+      state.lone_return = true;
+      c = '\n';
+    }
+    if (c < 0x80) Append(reinterpret_cast<const char*>(&c), 1);
+    else Append(glyph, charset::Glyph(c, glyph));
+  }
+}
+
 }  // namespace
 
 void OutputIsResult(const char* program) { state.result_of = program; }
 
 void Write(const char* s, std::size_t n) {
   // Text that fits the buffer, the usual case, goes straight in.
-  if (state.started && !state.closed && n <= kPendingBytes - state.used) {
+  if (state.straight && !state.closed && n <= kPendingBytes - state.used) {
     std::memcpy(state.buf + state.used, s, n);
     state.used += n;
     return;
   }
   Start();
-  Append(s, n);
+  if (state.straight) Append(s, n);
+  else UnixLines(s, n);
 }
 
 void Show(const char* s, std::size_t n) {

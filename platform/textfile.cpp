@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "charset.h"
 #include "decimal.h"
 #include "format.h"
 #include "process.h"
@@ -49,6 +50,13 @@ struct FILE {
   bool eof;                // a read found no more data
   bool error;              // a read or write failed
   bool ended;              // Ctrl-Z seen, or the file's end reached
+  // Unix text (charset.h), in text mode: the bytes in the locale's charset,
+  // converted to code page 866 a block at a time as they are read, and
+  // written with LF line ends.
+  bool unix_text;
+  bool unconvertible;      // reading: the block stops before text with no code page 866 form
+  int lines;               // reading: line feeds read so far
+  int carry;               // reading: bytes beginning a character, kept at the end of buf
   replace::Replacement replacement;  // what a file being written replaces, and how
   unsigned char buf[kTransferSize];
 };
@@ -80,8 +88,99 @@ bool Flush(FILE* f) {
   return ok;
 }
 
+// The reason a read of unix text failed, as strerror gives it.
+char unreadable[160];
+
+// Names the text at p[0..n) that the reading of f stops at, in
+// unreadable: the character, or the bytes that are none, each below 32 or
+// from 128 up in octal.
+void Unreadable(FILE* f, const unsigned char* p, std::size_t n, int why) {
+  char text[40];
+  std::size_t t = 0;
+  for (std::size_t i = 0; i < n && t + 5 < sizeof text; ++i) {
+    if (why == charset::kNoForm && p[i] >= 32) text[t++] = static_cast<char>(p[i]);
+    else t += static_cast<std::size_t>(std::snprintf(text + t, 5, "\\%03o", p[i]));
+  }
+  text[t] = '\0';
+  if (why == charset::kNoForm)
+    std::snprintf(unreadable, sizeof unreadable, "line %d: \"%s\" has no code page 866 form", f->lines + 1, text);
+  else
+    std::snprintf(unreadable, sizeof unreadable, "line %d: \"%s\" is not valid %s", f->lines + 1, text,
+                  charset::Name());
+}
+
+// The block just read, buf[0..n) after the carry of the last one, as code
+// page 866 in place (no character takes fewer bytes there); a character
+// cut by the block's end waits for the next. Stops before text with no
+// code page 866 form or bytes that are no character: f->unconvertible.
+void Convert(FILE* f, int n, bool at_end) {
+  unsigned char* b = f->buf;
+  int end = f->carry + n, in = 0, out = 0;
+  f->carry = 0;
+  while (in < end) {
+    unsigned char c = b[in];
+    if (c < 0x80) {
+      if (c == '\n') ++f->lines;
+      b[out++] = c;
+      ++in;
+      continue;
+    }
+    unsigned char cp = 0;
+    int took = charset::FromLocale(b + in, static_cast<std::size_t>(end - in), &cp);
+    if (took == 0 && !at_end) {
+      f->carry = end - in;
+      break;
+    }
+    if (took <= 0) {
+      // The character whole, or the one byte that is none (the bytes left,
+      // where the data ends inside a character).
+      std::size_t shown = took == charset::kNoForm && charset::Utf8() ? (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2) : 1;
+      if (took == 0) shown = static_cast<std::size_t>(end - in);
+      Unreadable(f, b + in, shown, took == charset::kNoForm ? took : charset::kInvalid);
+      f->unconvertible = true;
+      break;
+    }
+    b[out++] = cp;
+    in += took;
+  }
+  // The carried bytes wait beyond the block, to begin the next one.
+  std::memmove(b + out, b + in, static_cast<std::size_t>(f->carry));
+  f->pos = 0;
+  f->len = out;
+}
+
+// The next block of unix text; false at the end of the data or on a failure.
+bool ReadConverted(FILE* f) {
+  for (;;) {
+    if (f->unconvertible) {
+      Failed(f, kUnreadableText);
+      errno = kUnreadableText;
+      return false;
+    }
+    std::memmove(f->buf, f->buf + f->len, static_cast<std::size_t>(f->carry));
+    f->pos = f->len = 0;
+    ssize_t n;
+    do n = ::read(f->fd, f->buf + f->carry, static_cast<std::size_t>(kTransferSize - f->carry));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      Failed(f, errno);
+      return false;
+    }
+    if (n == 0 && f->carry == 0) {
+      f->ended = true;
+      return false;
+    }
+    Convert(f, static_cast<int>(n), n == 0);
+    if (f->len > 0) return true;
+  }
+}
+
 // Next byte of the file as stored, or EOF.
 int RawGet(FILE* f) {
+  if (f->pos == f->len && f->unix_text) {
+    if (f->ended || !ReadConverted(f)) return EOF;
+    return f->buf[f->pos++];
+  }
   if (f->pos == f->len) {
     if (f->ended) return EOF;
     ssize_t n;
@@ -172,6 +271,9 @@ FILE* fopen(const char* name, const char* mode) {
   f->fd = fd;
   f->writing = writing;
   f->binary = std::strchr(mode, 'b') != nullptr;
+  f->unix_text = !f->binary && charset::UnixText();
+  f->unconvertible = false;
+  f->lines = f->carry = 0;
   f->eof = f->error = f->ended = false;
   f->err = 0;
   f->pos = f->len = f->nunread = 0;
@@ -279,12 +381,31 @@ int fscanint(FILE* f, std::int32_t* value) { return ScanBuffered(f, value) ? 1 :
 
 namespace {
 
+// Unix text into the buffer: a CR or an LF as a line feed (where the dos
+// text would have CR LF, or a lone CR), each byte from 128 up as its glyph.
+[[gnu::noinline]] bool PutUnixText(FILE* f, const char* s, std::size_t n) {
+  char glyph[charset::kMaxGlyphBytes];
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (f->pos > kTransferSize - static_cast<int>(charset::kMaxGlyphBytes) && !Flush(f)) return false;
+    if (c >= 0x80) {
+      std::size_t k = charset::Glyph(c, glyph);
+      std::memcpy(f->buf + f->pos, glyph, k);
+      f->pos += static_cast<int>(k);
+    } else {
+      f->buf[f->pos++] = c == '\r' ? '\n' : c;
+    }
+  }
+  return true;
+}
+
 // Text into the buffer, each LF as CR LF unless the file is binary, as
 // fputc would put it one character at a time; false once the file fails.
 // The text between line feeds is copied as it stands, a block at a time.
 bool PutText(FILE* f, const char* s, std::size_t n) {
   if (!f->writing) Failed(f, EBADF);
   if (f->error) return false;
+  if (f->unix_text) return PutUnixText(f, s, n);
   while (n > 0) {
     std::size_t run = n;
     if (!f->binary) {
@@ -331,6 +452,7 @@ int ferror(FILE* f) { return f->error ? 1 : 0; }
 
 const char* strerror(int err) {
   if (err == kNotRegularFile) return "not a regular file";
+  if (err == kUnreadableText) return unreadable;
   static_assert(replace::kLockWait == 5, "the words below give the wait");
   if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
   return std::strerror(err);

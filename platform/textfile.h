@@ -16,6 +16,14 @@
 // the temporary file is removed and the older file stays as it was. A
 // write past the file size limit fails (EFBIG) like any other.
 //
+// As unix text (charset::UnixText), a text file is in the locale's charset
+// with LF line ends: read, it is converted to code page 866 (CR LF or LF,
+// the CR dropped as above); a character with no code page 866 form, or
+// bytes no character of the charset begins, fail the read that reaches
+// them (kUnreadableText). Written, each byte from 128 up is stored as its
+// glyph in the locale's charset, a line feed as it stands, and a CR (alone
+// or before a line feed) as one line feed.
+//
 // Every file still open when the process ends is closed as fclose closes
 // it, so a file being written is then put in place too.
 #pragma once
@@ -35,6 +43,10 @@ constexpr int kMaxOpenFiles = 20;  // as many streams as DOS gave a program
 // all of its own; strerror below words them.
 constexpr int kNotRegularFile = 0x10000;  // a file to read is a FIFO, a device, ...
 constexpr int kLockedTooLong = replace::kLockedTooLong;  // another process held the lock on a file to replace
+// Unix text (charset.h) with a character that has no code page 866 form,
+// or bytes that are no character of the locale's charset; strerror names
+// the line and the character ("line 2: "€" has no code page 866 form").
+constexpr int kUnreadableText = 0x10002;
 
 // NULL, with errno set, when the file cannot be opened, or when
 // kMaxOpenFiles are open (EMFILE).

@@ -1,4 +1,5 @@
 #include "cp866.h"
+#include "error.h"
 #include "textfix.h"
 
 namespace textfix {
@@ -24,7 +25,8 @@ Settings SettingsOf(const Variant& v) {
           .TakesFile = true,
           .Msg = Msg,
           .StatusText = v.StatusText,
-          .ErrorIn = ErrorForm::kWindow};
+          .ErrorIn = ErrorForm::kWindow,
+          .UnknownTextError = UnknownTextUsage};
 }
 
 }  // namespace textfix

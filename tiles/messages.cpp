@@ -1,3 +1,4 @@
+#include "error.h"
 #include "game.h"
 
 namespace tiles {
@@ -29,6 +30,7 @@ const Settings TilesSettings = {
     .Result = "tiles.txt in the current directory: the final board and the moves.",
     .TakesFile = true,
     .Msg = Msg,
-    .ErrorIn = ErrorForm::kStandardOutput};
+    .ErrorIn = ErrorForm::kStandardOutput,
+    .UnknownTextError = UnknownTextUsage};
 
 }  // namespace tiles

@@ -1,4 +1,5 @@
 #include "cp866.h"
+#include "error.h"
 #include "wordlink.h"
 
 namespace wordlink {
@@ -26,6 +27,7 @@ const Settings WordlinkSettings = {
     .TakesFile = true,
     .Msg = Msg,
     .ErrorIn = ErrorForm::kWindow,
-    .ResetColours = false};
+    .ResetColours = false,
+    .UnknownTextError = UnknownTextUsage};
 
 }  // namespace wordlink

@@ -1,3 +1,4 @@
+#include "error.h"
 #include "zerozone.h"
 
 namespace zerozone {
@@ -25,6 +26,7 @@ const Settings ZerozoneSettings = {
     .Result = "zerozone.txt in the current directory: the matrix and the count.",
     .TakesFile = true,
     .Msg = Msg,
-    .ErrorIn = ErrorForm::kStandardOutput};
+    .ErrorIn = ErrorForm::kStandardOutput,
+    .UnknownTextError = UnknownTextUsage};
 
 }  // namespace zerozone

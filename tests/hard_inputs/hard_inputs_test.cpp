@@ -331,6 +331,7 @@ TEST(Arguments, HelpVersionAndPaths) {
           EXPECT_NE(r.out.find("\nInput: FILE holds "), std::string::npos) << r.out;
           EXPECT_NE(r.out.find("\nResult: " + std::string(p->result) + " in the current directory"),
                     std::string::npos) << r.out;
+          EXPECT_NE(r.out.find("\nText: DOSCLASSICS_TEXT=unix "), std::string::npos) << r.out;
           EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p->name) + "\n")) << r.out;
           break;
         case kVersionLine:
@@ -362,8 +363,9 @@ TEST(Arguments, HelpVersionAndPaths) {
       RunResult r = RunProgram(p, {.args = {arg}, .dir = dir.path()});
       EXPECT_EQ(r.status, 0);
       EXPECT_EQ(r.out, "Usage: " + std::string(p) + "\n" + r.out.substr(r.out.find('\n') + 1));
-      EXPECT_NE(r.out.find("\nResult: on standard output only, no result file.\nManual: man " + std::string(p) + "\n"),
+      EXPECT_NE(r.out.find("\nResult: on standard output only, no result file.\nText: DOSCLASSICS_TEXT=unix "),
                 std::string::npos) << r.out;
+      EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p) + "\n")) << r.out;
     }
     RunResult v = RunProgram(p, {.args = {"--version"}, .dir = dir.path()});
     EXPECT_EQ(v.out, p + kVersion);
