@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "charset.h"
+#include "cp866.h"
 #include "decimal.h"
 #include "temp_dir.h"
 #include "transcript.h"
@@ -229,6 +231,76 @@ TEST_F(TextFile, ScanIntAgreesWithThePlainReadingOfItsText) {
     }
     dos::fclose(f);
   }
+}
+
+// Unix text (DOSCLASSICS_TEXT=unix) at a UTF-8 locale, for one test.
+class UnixTextFile : public TextFile {
+ protected:
+  void SetUp() override {
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    charset::detail::unix_text = true;
+  }
+  void TearDown() override { charset::detail::unix_text = false; }
+};
+
+// A letter cut by the end of a block is read whole; the limit of a line
+// read counts code page 866 bytes; the number scan reads converted text.
+TEST_F(UnixTextFile, ReadingConvertsUtf8AcrossBlocks) {
+  std::string letters;
+  for (int i = 0; i < 5000; ++i) letters += "я";
+  dos::FILE* f = OpenWith("x" + letters + "\r\n12 -7\n");  // the block ends inside the 4096th letter
+  ASSERT_NE(f, nullptr);
+  std::string want = "x" + std::string(5000, "я"_866[0]) + "\n";
+  EXPECT_EQ(ReadAll(f).substr(0, want.size()), want);
+  EXPECT_EQ(dos::ferror(f), 0);
+  dos::fclose(f);
+
+  f = OpenWith("x" + letters + "\n12 -7\n");
+  char line[128];
+  ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
+  EXPECT_EQ(std::string(line), "x" + std::string(126, "я"_866[0]));
+  for (int i = 0; i < 5000 - 126; ++i) dos::fgetc(f);
+  std::int32_t a = 0, b = 0;
+  EXPECT_EQ(dos::fgetc(f), '\n');
+  EXPECT_EQ(dos::fscanint(f, &a), 1);
+  EXPECT_EQ(dos::fscanint(f, &b), 1);
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, -7);
+  dos::fclose(f);
+}
+
+TEST_F(UnixTextFile, AReadStopsAtTextWithNoCodePage866Form) {
+  struct Case {
+    std::string stored, read, why;
+  } cases[] = {
+      {"ab\ncd€e\n", "ab\ncd", "line 2: \"€\" has no code page 866 form"},
+      {"a\n\nb\xff", "a\n\nb", "line 3: \"\\377\" is not valid UTF-8"},
+      {"ab\xd0", "ab", "line 1: \"\\320\" is not valid UTF-8"},
+      {"\xc0\xaf", "", "line 1: \"\\300\" is not valid UTF-8"},  // an overlong "/"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Hex(c.stored));
+    dos::FILE* f = OpenWith(c.stored);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), c.read);
+    EXPECT_EQ(dos::ferror(f), 1);
+    EXPECT_EQ(errno, dos::kUnreadableText);
+    EXPECT_STREQ(dos::strerror(dos::kUnreadableText), c.why.c_str());
+    dos::fclose(f);
+  }
+}
+
+TEST_F(UnixTextFile, WritingStoresGlyphsAndLineFeeds) {
+  dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
+  ASSERT_NE(f, nullptr);
+  dos::fputs("дом\nмост\r\nстол\r"_866, f);
+  dos::fprintf(f, "%d ╔═╗\n"_866, 5);
+  ASSERT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(dir.Read("out.txt"), "дом\nмост\n\nстол\n5 ╔═╗\n");
+  f = dos::fopen(path("bin.txt").c_str(), "wb");  // binary: as stored
+  dos::fputs("дом\n"_866, f);
+  ASSERT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(dir.Read("bin.txt"), "дом\n"_866);
 }
 
 TEST_F(TextFile, CloseAllClosesEveryOpenFile) {
