@@ -177,12 +177,9 @@ bool ReadConverted(FILE* f) {
 
 // Next byte of the file as stored, or EOF.
 int RawGet(FILE* f) {
-  if (f->pos == f->len && f->unix_text) {
-    if (f->ended || !ReadConverted(f)) return EOF;
-    return f->buf[f->pos++];
-  }
   if (f->pos == f->len) {
     if (f->ended) return EOF;
+    if (f->unix_text) return ReadConverted(f) ? f->buf[f->pos++] : EOF;
     ssize_t n;
     do n = ::read(f->fd, f->buf, kTransferSize);
     while (n < 0 && errno == EINTR);
