@@ -29,7 +29,9 @@ struct TranscriptState {
   bool exiting;            // the exit path is flushing
   bool started;            // the flush at exit is in place
   bool straight;           // started, and Write's bytes go in as they stand (dos text)
-  bool lone_return;        // unix text: the last byte was a carriage return, written as a line feed
+  // Unix text: the line written holds text, and carriage returns ended it.
+  bool text_in_line;
+  bool lone_return;
 };
 
 TranscriptState state;
@@ -87,6 +89,7 @@ void Glyphs(const char* s, std::size_t n, bool direct_console);
 void FlushAtExit() {
   state.exiting = true;
   if (!state.closed && (state.mid_line || state.open_return)) Glyphs("\n", 1, false);
+  if (state.lone_return) Append("\n", 1);
   Drain();
 }
 
@@ -137,22 +140,25 @@ void Glyphs(const char* s, std::size_t n, bool direct_console) {
   Drain();
 }
 
-// Unix text into a file or a pipe: a CR LF pair as one line feed, a lone
-// carriage return as a line feed too (the next text would go over the
-// line), the bytes from 128 up as their glyphs in the locale's charset,
-// the others as they stand.
+// Unix text into a file or a pipe, its lines as a dumb terminal shows
+// them: carriage returns after text, then a line feed or more text, make
+// one line feed; one at the start of a line does nothing. The bytes from
+// 128 up go as their glyphs in the locale's charset, the others as they
+// stand.
 void UnixLines(const char* s, std::size_t n) {
   char glyph[charset::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (state.lone_return) {
-      state.lone_return = false;
-      if (c == '\n') continue;  // the pair's line feed, already written
-    }
     if (c == '\r') {
-      state.lone_return = true;
-      c = '\n';
+      state.lone_return = state.lone_return || state.text_in_line;
+      continue;
     }
+    if (state.lone_return) {
+      state.lone_return = state.text_in_line = false;
+      Append("\n", 1);
+      if (c == '\n') continue;
+    }
+    state.text_in_line = c != '\n';
     if (c < 0x80) Append(reinterpret_cast<const char*>(&c), 1);
     else Append(glyph, charset::Glyph(c, glyph));
   }

@@ -25,7 +25,8 @@ constexpr int kOutputLost = 2;
 
 // Into a file or a pipe: the bytes as they stand; as unix text
 // (charset::UnixText), each byte from 128 up as its glyph in the locale's
-// charset, and a CR LF pair or a lone CR as one line feed.
+// charset, carriage returns after text as one line feed (with the line
+// feed after them, if any), one at the start of a line left out.
 void Write(const char* s, std::size_t n);
 
 // At a terminal: each byte as its glyph; line feed, carriage return, tab

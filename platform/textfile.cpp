@@ -55,6 +55,8 @@ struct FILE {
   // written with LF line ends.
   bool unix_text;
   bool unconvertible;      // reading: the block stops before text with no code page 866 form
+  bool text_in_line;       // writing: the line holds text ...
+  bool lone_return;        // ... and carriage returns ended it
   int lines;               // reading: line feeds read so far
   int carry;               // reading: bytes beginning a character, kept at the end of buf
   replace::Replacement replacement;  // what a file being written replaces, and how
@@ -269,7 +271,7 @@ FILE* fopen(const char* name, const char* mode) {
   f->writing = writing;
   f->binary = std::strchr(mode, 'b') != nullptr;
   f->unix_text = !f->binary && charset::UnixText();
-  f->unconvertible = false;
+  f->unconvertible = f->text_in_line = f->lone_return = false;
   f->lines = f->carry = 0;
   f->eof = f->error = f->ended = false;
   f->err = 0;
@@ -279,6 +281,11 @@ FILE* fopen(const char* name, const char* mode) {
 
 int fclose(FILE* f) {
   if (f == nullptr || !f->open) return EOF;
+  if (f->writing && f->lone_return && !f->error) {
+    f->lone_return = false;
+    if (f->pos == kTransferSize) Flush(f);
+    f->buf[f->pos++] = '\n';
+  }
   if (f->writing) Flush(f);
   replace::Replacement* r = &f->replacement;
   if (r->replacing && !f->error && !replace::Complete(r, f->fd)) Failed(f, errno);
@@ -378,19 +385,31 @@ int fscanint(FILE* f, std::int32_t* value) { return ScanBuffered(f, value) ? 1 :
 
 namespace {
 
-// Unix text into the buffer: a CR or an LF as a line feed (where the dos
-// text would have CR LF, or a lone CR), each byte from 128 up as its glyph.
+// Unix text into the buffer, its lines as the transcript's
+// (stdout_writer.h): a line feed as it stands; carriage returns after
+// text as one line feed (with the line feed after them, if any), one at
+// the start of a line left out; each byte from 128 up as its glyph.
 [[gnu::noinline]] bool PutUnixText(FILE* f, const char* s, std::size_t n) {
   char glyph[charset::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (f->pos > kTransferSize - static_cast<int>(charset::kMaxGlyphBytes) && !Flush(f)) return false;
+    if (f->pos > kTransferSize - static_cast<int>(charset::kMaxGlyphBytes) - 1 && !Flush(f)) return false;
+    if (c == '\r') {
+      f->lone_return = f->lone_return || f->text_in_line;
+      continue;
+    }
+    if (f->lone_return) {
+      f->lone_return = f->text_in_line = false;
+      f->buf[f->pos++] = '\n';
+      if (c == '\n') continue;
+    }
+    f->text_in_line = c != '\n';
     if (c >= 0x80) {
       std::size_t k = charset::Glyph(c, glyph);
       std::memcpy(f->buf + f->pos, glyph, k);
       f->pos += static_cast<int>(k);
     } else {
-      f->buf[f->pos++] = c == '\r' ? '\n' : c;
+      f->buf[f->pos++] = c;
     }
   }
   return true;

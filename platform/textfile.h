@@ -21,8 +21,9 @@
 // the CR dropped as above); a character with no code page 866 form, or
 // bytes no character of the charset begins, fail the read that reaches
 // them (kUnreadableText). Written, each byte from 128 up is stored as its
-// glyph in the locale's charset, a line feed as it stands, and a CR (alone
-// or before a line feed) as one line feed.
+// glyph in the locale's charset, a line feed as it stands, carriage
+// returns after text as one line feed (with a line feed after them), and
+// one at the start of a line left out.
 //
 // Every file still open when the process ends is closed as fclose closes
 // it, so a file being written is then put in place too.

@@ -293,10 +293,11 @@ TEST_F(UnixTextFile, AReadStopsAtTextWithNoCodePage866Form) {
 TEST_F(UnixTextFile, WritingStoresGlyphsAndLineFeeds) {
   dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
   ASSERT_NE(f, nullptr);
-  dos::fputs("дом\nмост\r\nстол\r"_866, f);
-  dos::fprintf(f, "%d ╔═╗\n"_866, 5);
+  dos::fputs("дом\nмост\r\n\rстол\r\r"_866, f);
+  dos::fprintf(f, "%d ╔═╗\n\r"_866, 5);
+  dos::fputs("end\r", f);
   ASSERT_EQ(dos::fclose(f), 0);
-  EXPECT_EQ(dir.Read("out.txt"), "дом\nмост\n\nстол\n5 ╔═╗\n");
+  EXPECT_EQ(dir.Read("out.txt"), "дом\nмост\nстол\n5 ╔═╗\nend\n");
   f = dos::fopen(path("bin.txt").c_str(), "wb");  // binary: as stored
   dos::fputs("дом\n"_866, f);
   ASSERT_EQ(dos::fclose(f), 0);

@@ -1,6 +1,6 @@
 // DOSCLASSICS_TEXT=unix: the transcript and the result file are the dos
 // run's converted with iconv from code page 866 to the locale's charset,
-// each CR LF pair or lone CR made one line feed; the input file in the
+// their lines as a dumb terminal shows them; the input file in the
 // locale's charset (LF or CR LF) gives the run its code page 866 form
 // gives. The 8-bit locale is made for the test with localedef.
 #include <gtest/gtest.h>
@@ -35,14 +35,26 @@ std::optional<std::string> Iconv(const std::string& s, const char* from, const c
   return out;
 }
 
-// Each CR LF pair, then each CR left, as one line feed.
+// The lines as a dumb terminal shows them: carriage returns after text,
+// then a line feed or more text, one line feed; one at a line's start
+// nothing.
 std::string UnixLines(const std::string& s) {
   std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-    out += s[i] == '\r' ? '\n' : s[i];
+  bool text = false, returned = false;
+  for (char c : s) {
+    if (c == '\r') {
+      returned = returned || text;
+      continue;
+    }
+    if (returned) {
+      returned = text = false;
+      out += '\n';
+      if (c == '\n') continue;
+    }
+    text = c != '\n';
+    out += c;
   }
-  return out;
+  return returned ? out + '\n' : out;
 }
 
 std::string CrLf(const std::string& s) {
@@ -142,6 +154,21 @@ TEST(UnixText, EachRunIsTheDosRunConverted) {
       }
     }
   }
+}
+
+// Each line the screen showed is one line, the status bar's (which ends in
+// a lone carriage return) too, and a return at a line's start adds none.
+TEST(UnixText, ATranscriptReadsLineByLine) {
+  TempDir dir;
+  dir.Write("in.txt", "abc\nacb\n");
+  RunResult r = RunPath("/usr/bin/env", {.args = {"LC_ALL=C.UTF-8", "DOSCLASSICS_TEXT=unix", ProgramPath("textfix2"),
+                                                  "in.txt"},
+                                         .dir = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "      String Processor. Needs DOS mode with cyrillic symbols for normal working\n"
+                   "abc -> acb\n DEL 1  (ac)\n INS 2 b\n\n Результаты в файле txtfix.txt!\n"
+                   " Returned: 0:\n ОК!\n Press ENTER...");
+  EXPECT_EQ(dir.Read("txtfix.txt"), "abc\nDEL 1   \nINS 2 b\nacb\n");
 }
 
 struct Refusal {
