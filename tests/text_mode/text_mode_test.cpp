@@ -77,21 +77,20 @@ std::string Letters(const char* letter, int n) {
   return s;
 }
 
-const std::vector<Program>& Programs() {
-  static const std::vector<Program> programs = {
+std::vector<Program> Programs() {
+  return {
       {"zerozone", "3 3\n0 1 0\n1 0 1\n0 0 1\n", std::nullopt, "zerozone.txt"},
       {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", std::nullopt, "tiles.txt"},
       {"wordlink2", "дом\nмост\nстол\nлом\n"_866, std::nullopt, "wordlink.txt"},
-      {"textfix2", "привет мир\nпривед мор\n"_866, std::nullopt, "textfix.txt"},
-      {"textfix", "Ёлка и ель\nёлки и ели\n"_866, std::nullopt, "txtfix.txt"},
+      {"textfix2", "привет мир\nпривед мор\n"_866, std::nullopt, "txtfix.txt"},
+      {"textfix", "Ёлка и ель\nёлки и ели\n"_866, std::nullopt, "textfix.txt"},
       // Lines as long as the limit lets them be (126 letters, 252 bytes
       // of UTF-8), and one letter longer, which the limit cuts.
-      {"textfix2", Letters("ж"_866, 126) + "\n" + Letters("ж"_866, 125) + "ы\n"_866, std::nullopt, "textfix.txt"},
-      {"textfix2", Letters("ж"_866, 127) + "\n" + Letters("ж"_866, 127) + "\n", std::nullopt, "textfix.txt"},
+      {"textfix2", Letters("ж"_866, 126) + "\n" + Letters("ж"_866, 125) + "ы\n"_866, std::nullopt, "txtfix.txt"},
+      {"textfix2", Letters("ж"_866, 127) + "\n" + Letters("ж"_866, 127) + "\n", std::nullopt, "txtfix.txt"},
       {"choosek", "", "4\n2\n", nullptr},
       {"samesum", "", std::nullopt, nullptr},
   };
-  return programs;
 }
 
 struct Locale {
@@ -142,6 +141,9 @@ TEST(UnixText, EachRunIsTheDosRunConverted) {
       std::optional<std::string> out = Iconv(UnixLines(dos.r.out), "CP866", l.charset);
       std::optional<std::string> result = Iconv(UnixLines(dos.result), "CP866", l.charset);
       ASSERT_TRUE(input && out && result) << p.name << ": iconv to " << l.charset;
+      if (p.result != nullptr) {
+        EXPECT_FALSE(dos.result.empty()) << p.name << " wrote no " << p.result;
+      }
       for (const char* ends : {"LF", "CR LF"}) {
         SCOPED_TRACE(std::string(p.name) + " at " + l.name + ", input with " + ends);
         std::vector<std::string> unix_env = env;
