@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "error.h"
+#include "textline.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ namespace {
 
 }  // namespace
 
-dos::FILE* OpenResult(const char* Name) {
-  dos::FILE* f = dos::fopen(Name, "wt");
-  if (f == nullptr) Failed(Name);
-  return f;
-}
+dos::FILE* OpenResult(const char* Name) { return Open(Name, "wt"); }
 
 void FinishResult(dos::FILE* f, const char* Name) {
   if (dos::fclose(f) != 0) Failed(Name);
