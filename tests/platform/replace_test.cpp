@@ -206,6 +206,15 @@ TEST_F(Replace, NobodyElseMayReadATemporaryFile) {
   ::umask(saved);
 }
 
+// The older out.txt the lock tests replace, with a second link
+// (link.txt) where the result is to be written in place.
+void OlderFile(const TempDir& d, bool linked) {
+  d.Write("out.txt", "old\r\n");
+  if (linked) {
+    ASSERT_EQ(::link(d.Path("out.txt").c_str(), d.Path("link.txt").c_str()), 0);
+  }
+}
+
 // Another writer holds the lock of the file being replaced: the close
 // waits for it, asleep in the lock call, and then puts the result in
 // place, by the rename as by the writing in place.
@@ -213,10 +222,7 @@ TEST_F(Replace, AReplacementWaitsForTheLockOfItsFile) {
   for (bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "a second link: written in place" : "renamed over");
     TempDir d;
-    d.Write("out.txt", "old\r\n");
-    if (linked) {
-      ASSERT_EQ(::link(d.Path("out.txt").c_str(), d.Path("link.txt").c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(OlderFile(d, linked));
     HeldLock lock(d.Path("out.txt"));
     ASSERT_TRUE(lock.held());
     pid_t pid = ::fork();
@@ -248,10 +254,7 @@ TEST_F(Replace, ALockHeldTooLongFailsTheClose) {
   for (bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "a second link: written in place" : "renamed over");
     TempDir d;
-    d.Write("out.txt", "old\r\n");
-    if (linked) {
-      ASSERT_EQ(::link(d.Path("out.txt").c_str(), d.Path("link.txt").c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(OlderFile(d, linked));
     HeldLock lock(d.Path("out.txt"));
     ASSERT_TRUE(lock.held());
     dos::FILE* f = dos::fopen(d.Path("out.txt").c_str(), "wt");
