@@ -1,0 +1,4 @@
+# The Windows build's platform (included by platform/CMakeLists.txt when
+# DOSCLASSICS_SYSTEM is windows, as cmake/windows.cmake sets it): for now
+# the portable core alone.
+set_property(TARGET platform PROPERTY SOURCES cp866.cpp format.cpp screen.cpp viewport.cpp)
