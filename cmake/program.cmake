@@ -64,6 +64,10 @@ function(program name)
   set_property(GLOBAL APPEND PROPERTY DOSCLASSICS_PROGRAMS ${name})
   add_dependencies(programs ${name})
   target_link_libraries(${name} PRIVATE ${P_LIBS} common)
+  if(DOSCLASSICS_SYSTEM STREQUAL "windows")
+    windows_program(${name})  # cmake/windows-package.cmake
+    return()
+  endif()
   install(TARGETS ${name})
   # A stripped install (cpack, cmake --install --strip) also drops the
   # sections a program does not need at run time, as Debian's dh_strip does.
