@@ -32,7 +32,7 @@ endfunction()
 # A manual page as plain UTF-8 text: no bold, underline or overstrike.
 set(windows_manual_command [[GROFF_NO_SGR=1 groff -mandoc -Tutf8 -P-cbou "$1"]])
 
-function(windows_program name)
+function(windows_program name sample)
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:windows_entry>)
   target_compile_definitions(${name} PRIVATE main=dosclassics_main)
   target_link_options(${name} PRIVATE -municode)
@@ -40,6 +40,13 @@ function(windows_program name)
   set(page ${CMAKE_BINARY_DIR}/manuals/${name}.txt)
   windows_text(${CMAKE_SOURCE_DIR}/man/${name}.1 ${page} "${windows_manual_command}")
   install(FILES ${page} DESTINATION manuals)
+  # The sample beside the programs, once where two share it, as it stands:
+  # the programs read it as under DOS.
+  get_property(samples GLOBAL PROPERTY DOSCLASSICS_SAMPLES)
+  if(NOT sample STREQUAL "-" AND NOT sample IN_LIST samples)
+    set_property(GLOBAL APPEND PROPERTY DOSCLASSICS_SAMPLES ${sample})
+    install(FILES ${CMAKE_SOURCE_DIR}/samples/${sample} DESTINATION .)
+  endif()
 endfunction()
 
 function(windows_package)
@@ -50,9 +57,6 @@ function(windows_package)
   windows_text(${CMAKE_SOURCE_DIR}/LICENSE ${dir}/LICENSE.txt [[cat "$1"]])
   install(FILES ${CMAKE_BINARY_DIR}/manuals/dosclassics.txt DESTINATION manuals)
   install(FILES ${dir}/README.txt ${dir}/LICENSE.txt DESTINATION .)
-  # The samples stay as they are: the programs read them as under DOS.
-  install(FILES samples/board.txt samples/choosek.txt samples/pair.txt samples/words.txt samples/zeros.txt
-          DESTINATION .)
   set(CPACK_PACKAGE_NAME ${PROJECT_NAME} PARENT_SCOPE)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION} PARENT_SCOPE)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION} PARENT_SCOPE)
