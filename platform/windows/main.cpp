@@ -3,10 +3,16 @@
 // the programs and the files layer opens with the system's wide calls. A
 // name with letters outside the ANSI code page so reaches its file whole.
 // Each program's main is compiled under the name dosclassics_main
-// (cmake/program.cmake).
+// (cmake/windows-package.cmake).
+//
+// "/?" and "-?" as the first argument ask for the usage, as Windows'
+// own commands take them: they reach the program as "--help". No file
+// can be named so on Windows ('?' is not allowed in a name), so neither
+// stands for an input file.
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 
 int dosclassics_main(int argc, char* argv[]);
 
@@ -28,6 +34,10 @@ int wmain(int argc, wchar_t* wargv[]) {
   for (int i = 0; i < argc; ++i) {
     argv[i] = Utf8(wargv[i]);
     if (argv[i] == nullptr) return 2;
+  }
+  if (argc >= 2 && (std::strcmp(argv[1], "/?") == 0 || std::strcmp(argv[1], "-?") == 0)) {
+    static char help[] = "--help";
+    argv[1] = help;
   }
   return dosclassics_main(argc, argv);
 }

@@ -6,7 +6,9 @@
 # output and the same result file, byte for byte, and the same line on
 # standard error; where that line's cause is the system's own words (a
 # file not found, a directory), Windows words it its own way, and only
-# the line's "PROGRAM: NAME: " is compared.
+# the line's "PROGRAM: NAME: " is compared. A file name outside the ANSI
+# code page opens on Windows as on Unix; "/?" and "-?" give the usage as
+# "--help" does.
 #
 #   tests/windows/pipes.sh HOST_BUILD WINDOWS_BUILD PROGRAM
 #
@@ -14,8 +16,8 @@
 # host build's programs.tsv.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: tests/windows/pipes.sh HOST_BUILD WINDOWS_BUILD PROGRAM" >&2; exit 2; }
-host=$1
-win=$2
+host=$(cd "$1" && pwd)
+win=$(cd "$2" && pwd)
 program=$3
 source=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$source/tools/wine-run.sh
@@ -34,7 +36,11 @@ runs=0
 make_inputs() {
   local dir=$1
   mkdir -p "$dir"
-  [ "$sample" = - ] || cp "$source/samples/$sample" "$dir/"
+  if [ "$sample" != - ]; then
+    cp "$source/samples/$sample" "$dir/"
+    # A name with letters outside every ANSI code page but one.
+    cp "$source/samples/$sample" "$dir/пара ☺.txt"
+  fi
   : >"$dir/empty.txt"
   printf 'one line only\r\n' >"$dir/one.txt"
   printf '3 3\r\n1 2 3\r\n4 5\r\n' >"$dir/short.txt"
@@ -104,6 +110,8 @@ run version no - --version
 case $reads in
   file)
     run sample no - "$sample"
+    run unicode-name no - "пара ☺.txt"
+    run missing-unicode-name yes - "нет ☺.txt"
     run no-argument no -
     run two-arguments no - "$sample" "$sample"
     run missing yes - nosuch.txt
@@ -124,5 +132,19 @@ case $reads in
     run with-input no junk.txt
     ;;
 esac
+# Windows' own way of asking for the usage: "/?" (and "-?") answer as
+# "--help" does on Unix.
+for ask in /? -?; do
+  runs=$((runs + 1))
+  (cd "$scratch" && "$host/bin/$program" --help >"$scratch/help.unix" 2>&1) || true
+  status=0
+  (cd "$scratch" && "$wine_run" "$win/bin/$program.exe" "$ask" </dev/null >"$scratch/help.windows" 2>&1) || status=$?
+  [ "$status" = 0 ] || { echo "FAIL: $program $ask: status $status"; failures=$((failures + 1)); }
+  cmp -s "$scratch/help.unix" "$scratch/help.windows" || {
+    echo "FAIL: $program $ask: not the usage --help gives"
+    failures=$((failures + 1))
+  }
+done
+
 echo "$program: $runs runs, $failures differences"
 [ "$failures" = 0 ]

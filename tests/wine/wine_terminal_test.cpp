@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -102,15 +103,35 @@ void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
 
 // Both screens the same within the bound, pumping both: the Windows side
 // may be slower to reach the wait, and a hint may come on either.
-::testing::AssertionResult SameScreens(Side& u, Side& w, int rows, int cols, const std::string& where) {
+::testing::AssertionResult SameScreens(Side& u, Side& w, int rows, int cols, const std::string& where,
+                                       int tries = 1500) {
   std::string diff;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < tries; ++i) {
     u.t->Pump(10);
     w.t->Pump(10);
     diff = Difference(*u.t, *w.t, rows, cols);
     if (diff.empty()) return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << where << ": " << diff << "\nUnix:\n"
+                                       << u.t->Dump() << "\nWindows:\n" << w.t->Dump();
+}
+
+// The screen after the end. On Windows the user's buffer comes back as it
+// was and the last screen's text rows are written there, as on a Unix
+// terminal after its alternate screen; wine's console on a terminal does
+// not draw the user's buffer again, so there the last screen stays in view
+// with its text rows written below it: the Unix screen's rows twice.
+::testing::AssertionResult SameEnd(Side& u, Side& w, int rows, int cols) {
+  // Both have ended: what they wrote is all read in a few pumps.
+  if (SameScreens(u, w, rows, cols, "the end", 50)) return ::testing::AssertionSuccess();
+  int last = 0;
+  for (int r = 1; r <= rows; ++r)
+    if (u.t->Row(r).find_first_not_of(' ') != std::string::npos) last = r;
+  bool twice = 2 * last <= rows;
+  for (int r = 1; twice && r <= last; ++r) twice = w.t->Row(r) == u.t->Row(r) && w.t->Row(last + r) == u.t->Row(r);
+  for (int r = 2 * last + 1; twice && r <= rows; ++r) twice = w.t->Row(r).find_first_not_of(' ') == std::string::npos;
+  if (twice) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the end: neither the Unix screen nor its rows twice\nUnix:\n"
                                        << u.t->Dump() << "\nWindows:\n" << w.t->Dump();
 }
 
@@ -150,13 +171,15 @@ TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
   for (const std::string& keys : waits) {
     ++n;
     ASSERT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead() || u.t->Exited(); }, 60000)) << u.t->Dump();
-    ASSERT_FALSE(u.t->Exited()) << "the Unix program ended before wait " << n;
+    if (u.t->Exited()) break;  // zerozone ends at once on success
     EXPECT_TRUE(SameScreens(u, w, c.rows, c.cols, "wait " + std::to_string(n)));
+    if (!Env("WINE_TEST_DUMP").empty()) std::cerr << "wait " << n << ":\n" << w.t->Dump() << "\n";
     u.t->Send(keys);
     w.t->Send(keys);
   }
   int unix_status = u.t->WaitExit(60000), windows_status = w.t->WaitExit(60000);
   EXPECT_EQ(windows_status, unix_status);
+  EXPECT_TRUE(SameEnd(u, w, c.rows, c.cols));
   if (!p.result.empty()) {
     std::string result(p.result);
     EXPECT_TRUE(Exists(w.dir.path() + "/" + result));
