@@ -1,4 +1,5 @@
-# The Windows build's platform (included by platform/CMakeLists.txt when
-# DOSCLASSICS_SYSTEM is windows, as cmake/windows.cmake sets it): for now
-# the portable core alone.
-set_property(TARGET platform PROPERTY SOURCES cp866.cpp format.cpp screen.cpp viewport.cpp)
+# The Windows system's side of the platform (DOSCLASSICS_SYSTEM windows,
+# set by cmake/windows.cmake): the console, files and the process through
+# the Win32 API. Written in standard C++ and the Windows headers alone, so
+# that MSVC could build it too (only mingw-w64 is tested).
+target_sources(platform PRIVATE)
