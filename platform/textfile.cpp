@@ -471,6 +471,8 @@ const char* strerror(int err) {
   if (err == kUnreadableText) return unreadable;
   static_assert(replace::kLockWait == 5, "the words below give the wait");
   if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
+  if (err == kForeignLink) return "a link of another user in a shared directory";
+  if (err == kNameChanged) return "changed by another process while it was written";
   return std::strerror(err);
 }
 

@@ -40,10 +40,12 @@ struct FILE;
 
 constexpr int kMaxOpenFiles = 20;  // as many streams as DOS gave a program
 
-// Two failures the system has no errno for, given as errno values beyond
-// all of its own; strerror below words them.
+// Failures the system has no errno for, given as errno values beyond all
+// of its own; strerror below words them.
 constexpr int kNotRegularFile = 0x10000;  // a file to read is a FIFO, a device, ...
 constexpr int kLockedTooLong = replace::kLockedTooLong;  // another process held the lock on a file to replace
+constexpr int kForeignLink = replace::kForeignLink;      // another user's link in a shared directory
+constexpr int kNameChanged = replace::kNameChanged;      // the name became a link while the file was written
 // Unix text (charset.h) with a character that has no code page 866 form,
 // or bytes that are no character of the locale's charset; strerror names
 // the line and the character ("line 2: "€" has no code page 866 form").
@@ -84,7 +86,7 @@ int feof(FILE* f);
 int ferror(FILE* f);
 
 // The words for an errno value a failure here left: the system's own
-// (std::strerror), or this module's for the two values above.
+// (std::strerror), or this module's for the values above.
 const char* strerror(int err);
 
 }  // namespace dos
