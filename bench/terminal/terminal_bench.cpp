@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
       {"samesum", {"samesum", "", "", 0, "", {}}, "", "", 0},
   };
 
-  for (const char* program : kPrograms)
-    if (std::none_of(std::begin(runs), std::end(runs), [&](const Short& s) { return s.job.program == program; })) {
-      std::fprintf(stderr, "terminal_bench: %s has no run here\n", program);
+  for (const suite::Program& program : suite::kPrograms)
+    if (std::none_of(std::begin(runs), std::end(runs), [&](const Short& s) { return s.job.program == program.name; })) {
+      std::fprintf(stderr, "terminal_bench: %s has no run here\n", std::string(program.name).c_str());
       return 1;
     }
 

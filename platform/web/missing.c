@@ -9,14 +9,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-ssize_t listxattr(const char* path, char* list, size_t size) {
-  (void)path, (void)list, (void)size;
+ssize_t flistxattr(int fd, char* list, size_t size) {
+  (void)fd, (void)list, (void)size;
   errno = ENOTSUP;
   return -1;
 }
 
-ssize_t getxattr(const char* path, const char* name, void* value, size_t size) {
-  (void)path, (void)name, (void)value, (void)size;
+ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
+  (void)fd, (void)name, (void)value, (void)size;
   errno = ENOTSUP;
   return -1;
 }

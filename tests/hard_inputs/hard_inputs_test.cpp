@@ -97,10 +97,10 @@ const Program* const kFilePrograms[] = {&kZerozone, &kTiles, &kWordlink, &kTextf
 // that have no row above.
 std::vector<const char*> ProgramsWithoutAFile() {
   std::vector<const char*> names;
-  for (const char* name : kPrograms)
+  for (const suite::Program& program : suite::kPrograms)
     if (std::none_of(std::begin(kFilePrograms), std::end(kFilePrograms),
-                     [&](const Program* p) { return std::strcmp(p->name, name) == 0; }))
-      names.push_back(name);
+                     [&](const Program* p) { return p->name == program.name; }))
+      names.push_back(program.name.data());
   return names;
 }
 

@@ -1,6 +1,6 @@
 // The replacing of a file written (platform/replace.h), seen through the
 // text files that use it.
-#include "replace.h"
+#include "files.h"
 
 #include <gtest/gtest.h>
 
@@ -343,7 +343,7 @@ TEST_F(Replace, ALinkOfAnotherUserInASharedDirectoryIsNotFollowed) {
       EXPECT_EQ(kept.Read("secret.txt"), "new\r\n");
     } else {
       EXPECT_FALSE(w.opened);
-      EXPECT_EQ(w.err, dos::kForeignLink);
+      EXPECT_EQ(w.err, files::kForeignLink);
       EXPECT_EQ(kept.Read("secret.txt"), "root's\n");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -351,7 +351,7 @@ TEST_F(Replace, ALinkOfAnotherUserInASharedDirectoryIsNotFollowed) {
     EXPECT_EQ(Names(kept.path()), std::set<std::string>{"secret.txt"});
     ::unlink(path("mine.txt").c_str());
   }
-  EXPECT_STREQ(dos::strerror(dos::kForeignLink), "a link of another user in a shared directory");
+  EXPECT_STREQ(dos::strerror(files::kForeignLink), "a link of another user in a shared directory");
 }
 
 // Another user swaps the name being written in a shared directory, as
@@ -407,7 +407,7 @@ TEST_F(Replace, ANameSwappedForALinkNeverLeadsTheWriteAstray) {
       continue;
     }
     ++failed;
-    EXPECT_TRUE(w.err == dos::kForeignLink || w.err == dos::kNameChanged) << round << ": " << dos::strerror(w.err);
+    EXPECT_TRUE(w.err == files::kForeignLink || w.err == files::kNameChanged) << round << ": " << dos::strerror(w.err);
   }
   ::close(stop[1]);
   int st = 0;

@@ -1,10 +1,10 @@
-// How a file written by textfile takes the older one's place: whole or
-// not at all. textfile's fopen opens the file through Open, and its
-// fclose, once the last bytes are written, calls Complete before the close
-// and Finish after it. The bytes go to a temporary file beside the file
-// (mode 0600), renamed over it once all of them are on the disk; the new
-// file keeps the older one's owner, mode, ACL and attributes; where a
-// rename could not keep it what it was, or the directory takes no
+// How a result file takes the place of the older one on POSIX (files.h):
+// whole or not at all. files::Begin opens the file through Open, and
+// files::Commit, once the last bytes are written, calls Complete before
+// the close and Finish after it. The bytes go to a temporary file beside
+// the file (mode 0600), renamed over it once all of them are on the disk;
+// the new file keeps the older one's owner, mode, ACL and attributes;
+// where a rename could not keep it what it was, or the directory takes no
 // temporary file, the bytes are written into the file in place instead.
 // A symbolic link is followed to the file it names and stays, except
 // another user's link in a shared directory (kForeignLink). Each step's
@@ -14,28 +14,24 @@
 #include <cstddef>
 #include <sys/types.h>  // mode_t
 
+#include "files.h"
+
 namespace replace {
 
 constexpr int kPathSize = 4096;  // the longest path, NUL included
-constexpr int kLockWait = 5;     // seconds a close waits for another writer's lock
-constexpr int kMaxPending = 20;  // replacements under way at once: one for each open file
+constexpr int kLockWait = files::kLockWait;
+constexpr int kMaxPending = files::kMaxWriters;  // replacements under way at once
+constexpr int kLockedTooLong = files::kLockedTooLong;
 
-// Failures the system has no errno for, given as errno values beyond all
-// of its own: another process held the lock on the file to replace for
-// longer than kLockWait seconds; the name is a symbolic link of another
-// user in a shared directory (sticky and writable by all, as /tmp), which
-// is followed only where it is the caller's or the directory's owner's;
-// the name became a link or no regular file while the result was written.
-constexpr int kLockedTooLong = 0x10001;
-constexpr int kForeignLink = 0x10003;
-constexpr int kNameChanged = 0x10004;
+constexpr int kForeignLink = files::kForeignLink;
+constexpr int kNameChanged = files::kNameChanged;
 
 // What a file being written replaces, and how. Every member starts as
 // zero; replacing is false but from an Open that made a temporary file
 // (or one in memory) to its Finish.
 struct Replacement {
-  bool replacing;          // the descriptor Open gave is a temporary file that Finish renames over target
-  bool in_place;           // ... or that Complete copies into target, for a file the rename would not keep
+  bool replacing;          // the descriptor Open gave is a temporary file that Finish renames over the name
+  bool in_place;           // ... or that Complete copies into the file, which the rename would not keep
   bool existed;            // a file stood under the name at the open (else the copy makes it)
   mode_t mode;             // what the temporary file is given just before the rename
   int dir;                 // the directory of the file replaced, held open from Open to Finish
