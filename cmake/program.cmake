@@ -106,6 +106,8 @@ function(write_program_list)
 // the build declares, in their order, with what each reads and writes.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace suite {
@@ -135,6 +137,15 @@ constexpr const Program* Find(std::string_view name) {
   for (const Program& p : kPrograms)
     if (p.name == name) return &p;
   return nullptr;
+}
+
+// The program named <name>, which the caller knows the build declares: a
+// name it does not is the caller's fault, and ends the run.
+inline const Program& Named(std::string_view name) {
+  if (const Program* p = Find(name)) return *p;
+  std::fprintf(stderr, \"%.*s is no program the build declares (cmake/program.cmake)\\n\",
+               static_cast<int>(name.size()), name.data());
+  std::abort();
 }
 
 }  // namespace suite
