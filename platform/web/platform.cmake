@@ -8,3 +8,5 @@ set_property(TARGET platform PROPERTY SOURCES
   ${sources} web/terminal.cpp web/terminfo.cpp web/run.c web/missing.c)
 # What this toolchain's C++ library lacks (std::bit_cast), for every file.
 target_compile_options(platform PUBLIC "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat.h")
+# The codes the page answers with (cmake/web.cmake writes them from page.json).
+target_include_directories(platform PRIVATE ${CMAKE_BINARY_DIR}/page)
