@@ -22,13 +22,14 @@
 // the lines that would have scrolled out of the window meanwhile.
 #include "display.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "charset.h"
 #include "terminal.h"
 #include "terminfo.h"
+#include "ticks.h"
 #include "viewport.h"
 
 namespace display {
@@ -74,7 +75,7 @@ struct DisplayState {
   textscreen::Cell shown[kRows][kCols];  // what the terminal shows, by terminal position
   bool repaint_all;
   std::uint64_t shown_version;
-  timespec last_frame;
+  std::int64_t last_frame;
   int term_rows, term_cols;
   viewport::View view;
   bool cursor_shown;
@@ -136,7 +137,7 @@ const char* Lookup(const char* name) {
 }
 
 bool TerminalUsable() {
-  const char* term = std::getenv("TERM");
+  const char* term = TerminalName();
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
   int err = 0;
   if (setupterm(nullptr, 1, &err) != OK) return false;
@@ -336,11 +337,7 @@ bool WriteLastScreen() {
   return last > 0;
 }
 
-long ElapsedNs(const timespec& since) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return (now.tv_sec - since.tv_sec) * 1'000'000'000L + (now.tv_nsec - since.tv_nsec);
-}
+std::int64_t ElapsedNs(std::int64_t since) { return ticks::CoarseNs() - since; }
 
 }  // namespace
 
@@ -398,7 +395,7 @@ void Present() {
   state.shown_version = state.model.version;
   PlaceCursor(rows, cols);
   SendFrame();
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &state.last_frame);
+  state.last_frame = ticks::CoarseNs();
 }
 
 void Changed() {

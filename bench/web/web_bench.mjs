@@ -31,12 +31,14 @@ const nine = 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\n';
 const ten = `${nine}kappa\n`;
 
 // The runs, as the page's Run takes them: each program of the build's
-// catalogue on its sample, its keys typed a line at each wait for a key or
-// a line (an empty one is Enter); hurry: a key typed at the start, which
-// drops tiles' pauses; wordlink2 on 9 words.
+// catalogue on its sample, typed a line at each wait for a key or a line:
+// its keys (an empty line is Enter), or the sample itself where it is
+// typed at the prompts; hurry: a key typed at the start, which drops
+// tiles' pauses; wordlink2 on 9 words.
 const own = { tiles: { hurry: true }, wordlink2: { file: ['nine.txt', text(nine)] } };
+const lines = (s) => s.split('\n').slice(0, -1);
 const workloads = catalogue.map((p) => {
-  const typed = p.keys.split('\n').slice(0, -1);
+  const typed = p.reads === 'typed' ? lines(Buffer.from(sample(p.sample)).toString()) : lines(p.keys);
   const file = p.reads === 'file' && p.sample ? [p.sample, sample(p.sample)] : undefined;
   return { name: p.name, program: p.name, file, typed, ...own[p.name] };
 });

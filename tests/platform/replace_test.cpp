@@ -1,6 +1,6 @@
 // The replacing of a file written (platform/replace.h), seen through the
 // text files that use it.
-#include "replace.h"
+#include "files.h"
 
 #include <gtest/gtest.h>
 

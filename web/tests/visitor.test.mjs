@@ -253,29 +253,41 @@ test('once visited, the page loads and runs its samples with the server gone', a
   }
 });
 
-test('300 runs in one page: each ends, its result link the only one, the page no larger', async () => {
+test('300 runs in one page: each ends, in a memory of an earlier run, its result link the only one, the page no larger', async () => {
   const { page, context } = await openPage(browser, site.url);
   try {
     const got = await page.evaluate(async () => {
       const { Run } = await import('./run.js');
+      // Each memory made: a browser lets a page hold only so many, however
+      // many it has done with, so the runs must share them.
+      let memories = 0;
+      const Memory = WebAssembly.Memory;
+      WebAssembly.Memory = function counted(...args) {
+        ++memories;
+        return new Memory(...args);
+      };
+      WebAssembly.Memory.prototype = Memory.prototype;
       const statuses = new Set();
+      // The page's elements beside the terminal's, which depend on what it shows.
+      const elements = () => document.getElementsByTagName('*').length -
+                             document.getElementById('terminal').getElementsByTagName('*').length;
       let nodes = 0;
       for (let i = 0; i < 300; ++i) {
-        if (i % 3 === 0) {
+        if (i % 3 === 2) {
           const run = await window.app.start('zerozone', 'zeros.txt');
           statuses.add((await run.outcome).status);
         } else {
           const run = new Run({ program: 'samesum', term: window.app.term }).start();
           statuses.add((await run.outcome).status);
         }
-        if (i === 9) nodes = document.getElementsByTagName('*').length;
+        if (i === 11) nodes = elements();
       }
-      return { statuses: [...statuses], grew: document.getElementsByTagName('*').length - nodes,
-               urls: window.app.urls.length };
+      return { statuses: [...statuses], grew: elements() - nodes, urls: window.app.urls.length, memories };
     });
     assert.deepEqual(got.statuses, [0]);
     assert.ok(got.grew <= 0, `the page grew by ${got.grew} elements`);
     assert.equal(got.urls, 1);
+    assert.ok(got.memories <= 2, `${got.memories} memories made for the runs of two programs`);
   } finally {
     await context.close();
   }

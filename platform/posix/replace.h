@@ -1,7 +1,7 @@
-// How a file written by textfile takes the place of the older one: whole
-// or not at all. textfile's fopen opens the file through Open, and its
-// fclose, once the last bytes are written, calls Complete before the close
-// and Finish after it.
+// How a result file takes the place of the older one on POSIX (files.h):
+// whole or not at all. files::Begin opens the file through Open, and
+// files::Commit, once the last bytes are written, calls Complete before
+// the close and Finish after it.
 //
 // The bytes go to a new temporary file beside it (".NAME." and a random
 // part, created anew with mode 0600, so that nobody else reads it at any
@@ -38,16 +38,14 @@
 #include <cstddef>
 #include <sys/types.h>  // mode_t
 
+#include "files.h"
+
 namespace replace {
 
 constexpr int kPathSize = 4096;  // the longest path, NUL included
-constexpr int kLockWait = 5;     // seconds a close waits for another writer's lock
-constexpr int kMaxPending = 20;  // replacements under way at once: one for each open file
-
-// A failure the system has no errno for, given as an errno value beyond
-// all of its own: another process held the lock on the file to replace
-// for longer than kLockWait seconds.
-constexpr int kLockedTooLong = 0x10001;
+constexpr int kLockWait = files::kLockWait;
+constexpr int kMaxPending = files::kMaxWriters;  // replacements under way at once
+constexpr int kLockedTooLong = files::kLockedTooLong;
 
 // What a file being written replaces, and how. Every member starts as
 // zero; replacing is false but from an Open that made a temporary file

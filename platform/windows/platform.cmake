@@ -1,0 +1,5 @@
+# The Windows system's side of the platform (DOSCLASSICS_SYSTEM windows,
+# set by cmake/windows.cmake): the console, files and the process through
+# the Win32 API. Written in standard C++ and the Windows headers alone, so
+# that MSVC could build it too (only mingw-w64 is tested).
+target_sources(platform PRIVATE)
