@@ -32,8 +32,6 @@ export class Run extends EventTarget {
     this.outcome = new Promise((resolve) => { this.resolveOutcome = resolve; });
   }
 
-  get name() { return this.program.name; }
-
   // The program waits for input, all it wrote on the terminal.
   get waiting() { return this.inputWait && this.tty.drained(); }
 
@@ -42,7 +40,7 @@ export class Run extends EventTarget {
   start() {
     this.program.run({ ...this.options, io: this }).then((result) => {
       this.tty.flush();
-      this.result = { program: this.name, ...result };
+      this.result = { program: this.program.name, ...result };
       this.inputWait = false;
       this.settle();
     });
@@ -85,17 +83,12 @@ export class Run extends EventTarget {
 
   // Until input comes (0), the time is up (NO_KEY) or the run is to end.
   waitForInput(timeoutMs = -1) {
-    this.tty.flush();
-    this.inputWait = true;
-    this.settle();
-    return new Promise((resolve) => {
-      const timer = timeoutMs >= 0 ? setTimeout(() => { this.waiter = null; resolve(NO_KEY); }, timeoutMs) : null;
-      this.waiter = (value) => {
-        this.waiter = null;
-        if (timer !== null) clearTimeout(timer);
-        resolve(value);
-      };
-    }).finally(() => { this.inputWait = false; });
+    return this.until((done) => {
+      this.inputWait = true;
+      this.settle();
+      const timer = timeoutMs >= 0 ? setTimeout(() => done(NO_KEY), timeoutMs) : null;
+      return () => clearTimeout(timer);
+    }, true).finally(() => { this.inputWait = false; });
   }
 
   // The next byte of a key; with timeoutMs (not -1), NO_KEY when none
@@ -127,33 +120,39 @@ export class Run extends EventTarget {
   }
 
   sleep(ms) {
-    this.tty.flush();
-    if (this.stopped) return Promise.resolve(STOPPED);
-    return new Promise((resolve) => {
-      const timer = setTimeout(() => { this.waiter = null; resolve(0); }, ms);
-      this.waiter = (v) => {
-        if (v !== STOPPED) return;
-        this.waiter = null;
-        clearTimeout(timer);
-        resolve(STOPPED);
-      };
+    return this.until((done) => {
+      const timer = setTimeout(() => done(0), ms);
+      return () => clearTimeout(timer);
     });
   }
 
   // A turn of the page's event loop: a task of its own (a message to
   // itself), so the page draws and handles its events meanwhile.
   yieldTurn() {
+    return this.until((done) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(this.stopped ? STOPPED : 0);
+      channel.port2.postMessage(0);
+    });
+  }
+
+  // What begin starts, until it calls done or the run is to end (STOPPED),
+  // or with input too, until input comes (0); begin's return, if any,
+  // cancels what it started then.
+  until(begin, input = false) {
     this.tty.flush();
     if (this.stopped) return Promise.resolve(STOPPED);
     return new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => { this.waiter = null; resolve(this.stopped ? STOPPED : 0); };
-      this.waiter = (v) => {
-        if (v !== STOPPED) return;
+      const cancel = begin((value) => {
         this.waiter = null;
-        resolve(STOPPED);
+        resolve(value);
+      });
+      this.waiter = (v) => {
+        if (v !== STOPPED && !input) return;
+        this.waiter = null;
+        if (cancel) cancel();
+        resolve(v);
       };
-      channel.port2.postMessage(0);
     });
   }
 }

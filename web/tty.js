@@ -22,7 +22,7 @@ export class Tty {
     this.onInterrupt = onInterrupt;
     this.onInput = onInput;
     this.input = [];        // bytes typed and not yet read
-    this.line = [];         // the line being edited: each character's bytes
+    this.line = new LineEditor((bytes) => this.write(bytes));
     this.lineLeft = null;   // bytes of a finished line beyond what a read took
     this.out = [];          // output not yet handed to the terminal
     this.outBytes = 0;
@@ -39,7 +39,7 @@ export class Tty {
     const intr = bytes.indexOf(3);
     if (intr >= 0) {
       this.input.length = 0;
-      this.line = [];
+      this.line.clear();
       this.lineLeft = null;
       this.onInterrupt();
       return;
@@ -76,7 +76,7 @@ export class Tty {
   // (the caller waits for more input and asks again).
   readLine(n) {
     if (this.lineLeft === null) {
-      const finished = this.edit();
+      const finished = this.line.edit(() => this.byte());
       if (finished === null) return null;
       if (finished === 0) return 0;
       this.lineLeft = finished;
@@ -84,49 +84,6 @@ export class Tty {
     const part = this.lineLeft.slice(0, n);
     this.lineLeft = this.lineLeft.length > n ? this.lineLeft.slice(n) : null;
     return part;
-  }
-
-  // The typed bytes taken into the line and echoed; the finished line's
-  // bytes, 0 for the end of input, or null while it goes on.
-  edit() {
-    for (let b = this.byte(); b >= 0; b = this.byte()) {
-      if (b === 13 || b === 10) {  // Enter (CR, mapped to LF as ICRNL does)
-        this.echo(new Uint8Array([10]));
-        return this.finish([10]);
-      }
-      if (b === 4) {  // Ctrl-D: the line so far, or the end of input
-        return this.line.length === 0 ? 0 : this.finish([]);
-      }
-      if (b === 127 || b === 8) {
-        this.erase();
-      } else if (b === 21) {  // Ctrl-U: the whole line
-        while (this.line.length > 0) this.erase();
-      } else if (b >= 0x80 && b < 0xC0 && this.line.length > 0 && this.line.at(-1)[0] >= 0xC0) {
-        this.line.at(-1).push(b);  // a UTF-8 character's next byte: one to erase
-        this.echo(new Uint8Array([b]));
-      } else {
-        this.line.push([b]);
-        this.echo(b < 32 && b !== 9 ? new Uint8Array([94, b + 64]) : new Uint8Array([b]));
-      }
-    }
-    return null;
-  }
-
-  erase() {
-    const ch = this.line.pop();
-    if (!ch) return;
-    this.echo(ERASE);
-    if (ch[0] < 32 && ch[0] !== 9) this.echo(ERASE);  // shown as ^X
-  }
-
-  finish(end) {
-    const bytes = Uint8Array.from([...this.line.flat(), ...end]);
-    this.line = [];
-    return bytes;
-  }
-
-  echo(bytes) {
-    this.write(bytes);
   }
 
   // --- output -------------------------------------------------------------
@@ -155,6 +112,58 @@ export class Tty {
   // All output so far is in the terminal's buffer.
   drained() {
     return this.pendingWrites === 0 && this.out.length === 0;
+  }
+}
+
+// A line in a terminal's normal (canonical) mode: the bytes typed taken in,
+// edited and echoed through echo.
+class LineEditor {
+  constructor(echo) {
+    this.echo = echo;
+    this.chars = [];  // each character's bytes
+  }
+
+  clear() {
+    this.chars = [];
+  }
+
+  // The bytes of next() (-1 when none is left) taken into the line; the
+  // finished line's bytes, 0 for the end of input, or null while it goes on.
+  edit(next) {
+    for (let b = next(); b >= 0; b = next()) {
+      if (b === 13 || b === 10) {  // Enter (CR, mapped to LF as ICRNL does)
+        this.echo(new Uint8Array([10]));
+        return this.finish([10]);
+      }
+      if (b === 4) {  // Ctrl-D: the line so far, or the end of input
+        return this.chars.length === 0 ? 0 : this.finish([]);
+      }
+      if (b === 127 || b === 8) {
+        this.erase();
+      } else if (b === 21) {  // Ctrl-U: the whole line
+        while (this.chars.length > 0) this.erase();
+      } else if (b >= 0x80 && b < 0xC0 && this.chars.length > 0 && this.chars.at(-1)[0] >= 0xC0) {
+        this.chars.at(-1).push(b);  // a UTF-8 character's next byte: one to erase
+        this.echo(new Uint8Array([b]));
+      } else {
+        this.chars.push([b]);
+        this.echo(b < 32 && b !== 9 ? new Uint8Array([94, b + 64]) : new Uint8Array([b]));
+      }
+    }
+    return null;
+  }
+
+  erase() {
+    const ch = this.chars.pop();
+    if (!ch) return;
+    this.echo(ERASE);
+    if (ch[0] < 32 && ch[0] !== 9) this.echo(ERASE);  // shown as ^X
+  }
+
+  finish(end) {
+    const bytes = Uint8Array.from([...this.chars.flat(), ...end]);
+    this.chars = [];
+    return bytes;
   }
 }
 
