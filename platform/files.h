@@ -18,8 +18,8 @@
 // without a reader fails at once, never waiting for one.
 //
 // Failures come back as false or -1 with errno set: the C library's
-// values, the two below, or values beyond them that the system gives its
-// own codes; Words names them all.
+// values, the two below (dos::strerror words them), or values beyond them
+// that the system gives its own codes; Words names the system's.
 #pragma once
 
 #include <cstddef>
@@ -70,8 +70,9 @@ void Abandon(int writer);
 // set, otherwise.
 bool Exists(const char* name, bool follow);
 
-// The words for an error value left in errno by this layer or the C
-// library.
+// The words for an error value of the system's left in errno by this
+// layer or the C library (the C library's own words, or the system's for
+// its codes).
 const char* Words(int err);
 
 }  // namespace files

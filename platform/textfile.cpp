@@ -437,6 +437,12 @@ int fprintf(FILE* f, const char* fmt, ...) {
 int feof(FILE* f) { return f->eof ? 1 : 0; }
 int ferror(FILE* f) { return f->error ? 1 : 0; }
 
-const char* strerror(int err) { return err == kUnreadableText ? unreadable : files::Words(err); }
+const char* strerror(int err) {
+  if (err == kNotRegularFile) return "not a regular file";
+  if (err == kUnreadableText) return unreadable;
+  static_assert(files::kLockWait == 5, "the words below give the wait");
+  if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
+  return files::Words(err);
+}
 
 }  // namespace dos

@@ -117,11 +117,6 @@ bool Exists(const char* name, bool follow) {
   return (follow ? ::stat(name, &st) : ::lstat(name, &st)) == 0;
 }
 
-const char* Words(int err) {
-  if (err == kNotRegularFile) return "not a regular file";
-  static_assert(kLockWait == 5, "the words below give the wait");
-  if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
-  return std::strerror(err);
-}
+const char* Words(int err) { return std::strerror(err); }
 
 }  // namespace files

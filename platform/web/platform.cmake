@@ -1,19 +1,16 @@
 # The web page's side of the platform (DOSCLASSICS_SYSTEM web, set by
 # cmake/web.cmake): the page's terminal (terminal.cpp), the built-in
 # description of its xterm-256color screen (terminfo.cpp), its standard
-# streams and character set; the files, the signals and the clock are the
-# POSIX ones over the toolchain's imitation of POSIX, with what it lacks
-# in missing.c.
+# streams, character set and clock, the run's files in the page's memory,
+# and Stop as the one fatal event.
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/codeset.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/missing.c
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run.c
   ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../posix/files.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../posix/process.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../posix/replace.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../posix/ticks.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp)
 # What this toolchain's C++ library lacks (std::bit_cast), for every file.
 target_compile_options(platform PUBLIC "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat.h")
