@@ -204,6 +204,10 @@ function(program name)
   add_executable(${name} ${P_UNPARSED_ARGUMENTS})
   add_dependencies(programs ${name})
   target_link_libraries(${name} PRIVATE ${P_LIBS} common)
+  if(DOSCLASSICS_SYSTEM STREQUAL "windows")
+    windows_program(${name} ${P_SAMPLE})  # cmake/windows-package.cmake
+    return()
+  endif()
   install(TARGETS ${name})
   # A stripped install (cpack, cmake --install --strip) also drops the
   # sections a program does not need at run time, as Debian's dh_strip does.

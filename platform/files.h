@@ -18,7 +18,7 @@
 // without a reader fails at once, never waiting for one.
 //
 // Failures come back as false or -1 with errno set: the C library's
-// values, the two below (dos::strerror words them), or values beyond them
+// values, the ones below (dos::strerror words them), or values beyond them
 // that the system gives its own codes; Words names the system's.
 #pragma once
 
@@ -30,9 +30,16 @@ namespace files {
 constexpr int kLockWait = 5;     // seconds a commit waits for another writer's lock
 constexpr int kMaxWriters = 20;  // writers under way at once: one for each open file
 
-// Two failures the C library has no errno for.
+// Failures the C library has no errno for.
 constexpr int kNotRegularFile = 0x10000;  // a file to read is a FIFO, a device, ...
 constexpr int kLockedTooLong = 0x10001;   // another process held the lock for kLockWait seconds
+// The name is another user's symbolic link in a shared directory (sticky
+// and writable by all, as /tmp), where a link is followed only when it is
+// the caller's or the directory owner's; nothing is written.
+constexpr int kForeignLink = 0x10003;
+// The name became a link or no regular file while the result was written;
+// the older file stays.
+constexpr int kNameChanged = 0x10004;
 
 // --- Reading ---
 using Handle = std::intptr_t;
@@ -52,7 +59,7 @@ bool Close(Handle h);
 // A writer for name (a number from 0), or -1 with errno set: an existing
 // file the user may not write (EACCES), a directory, a FIFO without a
 // reader, kMaxWriters under way (EMFILE). A name that is a symbolic link
-// writes the file it leads to, and the link stays.
+// writes the file it leads to, and the link stays (but kForeignLink).
 int Begin(const char* name);
 // The n bytes at p, whole; false, errno set, when a write fails (ENOSPC
 // for one that took nothing, EFBIG past the file size limit).

@@ -442,6 +442,8 @@ const char* strerror(int err) {
   if (err == kUnreadableText) return unreadable;
   static_assert(files::kLockWait == 5, "the words below give the wait");
   if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
+  if (err == files::kForeignLink) return "a link of another user in a shared directory";
+  if (err == files::kNameChanged) return "changed by another process while it was written";
   return files::Words(err);
 }
 

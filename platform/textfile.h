@@ -84,7 +84,7 @@ int feof(FILE* f);
 int ferror(FILE* f);
 
 // The words for an errno value a failure here left: the system's own
-// (files::Words), or this module's for the three values above.
+// (files::Words), or this module's for the values above and files.h's.
 const char* strerror(int err);
 
 }  // namespace dos

@@ -2,19 +2,33 @@
 // step: the links followed, the temporary name, the owner, mode, ACL and
 // attributes kept, the lock, the writing in place, and the step a fatal
 // signal runs to remove what the run would leave.
+//
+// No name is looked up twice for one decision. The name is walked a part
+// at a time from a directory held open, each symbolic link read and
+// followed here (where it may be: a link in a shared directory must be
+// the caller's or the directory's owner's, as the kernel's
+// protected_symlinks has it), and the file found is opened without
+// following a link: its owner, mode, links, ACL and attributes come from
+// that descriptor, and the temporary file is made, renamed and removed in
+// the directory held. Another user who swaps the name for a link between
+// two steps therefore finds the result renamed over the link itself, in
+// the directory where it stands, never into the file the link names.
 #include "replace.h"
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -28,6 +42,7 @@ constexpr int kCopySize = 8192;        // bytes moved by one read or write call 
 constexpr int kMaxLinks = 40;          // symbolic links followed, as the kernel does
 constexpr int kTempTries = 100;        // temporary names tried before giving up
 constexpr int kAttributeRoom = 65536;  // the names of every extended attribute of a file, or the largest value
+constexpr long kProcFileSystem = 0x9fa0;  // f_type of /proc (PROC_SUPER_MAGIC)
 
 // The module's state, in zeroed memory.
 struct ReplaceState {
@@ -46,7 +61,7 @@ ReplaceState state;
 // The fatal-signal step: every temporary file goes, the older files stay.
 void RemoveTemporaries() {
   for (int i = 0; i < kMaxPending; ++i)
-    if (state.pending[i]) ::unlink(state.pending_file[i]->temp);
+    if (state.pending[i]) ::unlinkat(state.pending_file[i]->dir, state.pending_file[i]->temp, 0);
 }
 
 // Marks r's temporary file as one a fatal signal removes (with every
@@ -74,36 +89,143 @@ bool Copy(char* to, const char* from) {
   return true;
 }
 
-// A FIFO or a device is written where it is, and so is a regular file
-// that cannot be replaced (emptied first, as a shell's ">" does). O_NONBLOCK
-// makes the open of a FIFO that nobody reads fail at once (ENXIO) instead of
-// waiting for a reader; the writes then block as usual.
-int OpenInPlace(const char* name) {
-  int fd = ::open(name, O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd >= 0) Block(fd);
-  return fd;
+// Closes *fd, if open, and marks it closed; errno stays as it was.
+void Close(int* fd) {
+  int err = errno;
+  if (*fd >= 0) ::close(*fd);
+  *fd = -1;
+  errno = err;
 }
 
-// The file that writing to name replaces: name with its symbolic links
-// followed to the end, each relative link read from its link's directory.
-// The last one need not exist.
-bool FollowLinks(const char* name, char* target) {
-  if (!Copy(target, name)) return false;
-  for (int hops = 0; hops < kMaxLinks; ++hops) {
-    char link[kPathSize];
-    ssize_t n = ::readlink(target, link, sizeof link - 1);
-    if (n < 0) return errno == EINVAL || errno == ENOENT;  // not a link, or nothing there
-    link[n] = '\0';
-    const char* slash = std::strrchr(target, '/');
-    std::size_t dir = link[0] == '/' || slash == nullptr ? 0 : static_cast<std::size_t>(slash - target) + 1;
-    if (dir + static_cast<std::size_t>(n) >= kPathSize) {
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether a link that stat describes, in the directory dir, may be
+// followed: anywhere but in a shared directory (sticky and writable by
+// all, as /tmp), only where the link is the caller's or the directory's
+// owner's, so that no other user's link leads a write astray there.
+bool MayFollow(int dir, const struct stat& link) {
+  struct stat d {};
+  if (::fstat(dir, &d) != 0) return false;
+  bool shared = (d.st_mode & S_ISVTX) != 0 && (d.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == d.st_uid;
+}
+
+// Whether a link with the text text in dir is one of /proc's links to an
+// open file (/proc/self/fd/1 to "pipe:[...]" or a file deleted since),
+// which only the kernel can follow.
+bool OpenFileLink(int dir, const char* text) {
+  struct statfs fs {};
+  std::size_t n = std::strlen(text);
+  constexpr const char kDeleted[] = " (deleted)";
+  bool no_path = text[0] != '/' || (n >= sizeof kDeleted - 1 && std::strcmp(text + n - (sizeof kDeleted - 1), kDeleted) == 0);
+  return no_path && ::fstatfs(dir, &fs) == 0 && fs.f_type == kProcFileSystem;
+}
+
+// Puts the text of a link, text[0..n), in place of the part of rest just
+// read, whose remainder is after (within rest); the walk goes on from the
+// root where the text is absolute, from dir otherwise.
+bool Splice(char* rest, const char* after, const char* text, std::size_t n, int* dir) {
+  std::size_t left = std::strlen(after);
+  if (n + 1 + left >= static_cast<std::size_t>(kPathSize)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memmove(rest + n + 1, after, left + 1);
+  std::memcpy(rest, text, n);
+  rest[n] = left > 0 ? '/' : '\0';
+  if (text[0] != '/') return true;
+  Close(dir);
+  *dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return *dir >= 0;
+}
+
+// Where a write to name leads, found without trusting any name twice: the
+// directory held (r->dir, readable where it may be read), the file's name
+// in it (r->name) and the file itself opened for writing without
+// following a link (r->file), or -1 there where nothing stands under the
+// name. Each symbolic link on the way is read from its own descriptor and
+// followed here, a shared directory's link of another user refused
+// (kForeignLink); a link of /proc to an open file is left to the kernel,
+// and *open_file then set.
+bool Resolve(Replacement* r, const char* name, bool* open_file) {
+  char rest[kPathSize];
+  if (!Copy(rest, name)) return false;
+  r->dir = ::open(rest[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (r->dir < 0) return false;
+  for (int looks = 0;; ++looks) {
+    if (looks > kMaxLinks * 2) {  // links followed, and names that changed between two looks
+      errno = ELOOP;
+      return false;
+    }
+    const char* p = rest;
+    while (*p == '/') ++p;
+    std::size_t n = std::strcspn(p, "/");
+    if (n == 0) {  // the name ends in a directory: "/", "dir/"
+      errno = EISDIR;
+      return false;
+    }
+    if (n > NAME_MAX) {
       errno = ENAMETOOLONG;
       return false;
     }
-    std::memcpy(target + dir, link, static_cast<std::size_t>(n) + 1);
+    char part[NAME_MAX + 1];
+    std::memcpy(part, p, n);
+    part[n] = '\0';
+    const char* after = p + n;
+    while (*after == '/') ++after;
+    const bool last = *after == '\0';
+    if (last) {
+      r->file = ::openat(r->dir, part, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (r->file >= 0 || errno == ENOENT) {
+        std::memcpy(r->name, part, n + 1);
+        int readable = ::openat(r->dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (readable >= 0) {
+          Close(&r->dir);
+          r->dir = readable;
+        }
+        return true;
+      }
+      if (errno != ELOOP) return false;
+    }
+    int fd = ::openat(r->dir, part, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      Close(&fd);
+      return false;
+    }
+    if (!last && S_ISDIR(st.st_mode)) {
+      Close(&r->dir);
+      r->dir = fd;
+      std::memmove(rest, after, std::strlen(after) + 1);
+      continue;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      Close(&fd);
+      if (last) continue;  // a link a moment ago: look again
+      errno = ENOTDIR;
+      return false;
+    }
+    if (!MayFollow(r->dir, st)) {
+      Close(&fd);
+      errno = kForeignLink;
+      return false;
+    }
+    char text[kPathSize];
+    ssize_t len = ::readlinkat(fd, "", text, sizeof text - 1);
+    Close(&fd);
+    if (len <= 0) {
+      if (len == 0) errno = ENOENT;
+      return false;
+    }
+    text[len] = '\0';
+    if (last && OpenFileLink(r->dir, text)) {
+      r->file = ::openat(r->dir, part, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      *open_file = true;
+      return r->file >= 0;
+    }
+    if (!Splice(rest, after, text, static_cast<std::size_t>(len), &r->dir)) return false;
   }
-  errno = ELOOP;
-  return false;
 }
 
 // Six letters and digits nobody can foresee, as mkostemp makes them.
@@ -122,40 +244,31 @@ void RandomPart(char out[7]) {
   out[6] = '\0';
 }
 
-// The extended attributes of the file at from, its ACL among them
+// The extended attributes of the file open as from, its ACL among them
 // (system.posix_acl_access), onto the file open as to. An ACL that to was
 // made with (from its directory's default ACL) goes where from has none.
 // What cannot be read or set is left out.
-void CopyAttributes(const char* from, int to) {
+void CopyAttributes(int from, int to) {
   constexpr const char* kAcl = "system.posix_acl_access";
   bool acl = false;
-  ssize_t n = ::listxattr(from, state.attribute_names, sizeof state.attribute_names);
+  ssize_t n = ::flistxattr(from, state.attribute_names, sizeof state.attribute_names);
   for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(state.attribute_names + i)) + 1) {
     const char* name = state.attribute_names + i;
-    ssize_t len = ::getxattr(from, name, state.attribute_value, sizeof state.attribute_value);
+    ssize_t len = ::fgetxattr(from, name, state.attribute_value, sizeof state.attribute_value);
     if (len >= 0 && ::fsetxattr(to, name, state.attribute_value, static_cast<std::size_t>(len), 0) == 0)
       acl = acl || std::strcmp(name, kAcl) == 0;
   }
   if (!acl) ::fremovexattr(to, kAcl);
 }
 
-// The directory of path, as a path: the part up to its last slash, or "."
-// for a bare name.
-void DirectoryOf(const char* path, char dir[kPathSize]) {
-  const char* slash = std::strrchr(path, '/');
-  std::size_t n = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
-  std::memcpy(dir, n == 0 ? "." : path, n == 0 ? 1 : n);
-  dir[n == 0 ? 1 : n] = '\0';
-}
-
 // The mode a file made in dir with 0666 gets: 0666 less the umask or,
 // where dir has a default ACL, 0666 less what that ACL withholds from the
 // owner, the group class (its mask, else the owning group) and the others.
-mode_t NewFileMode(const char* dir) {
+mode_t NewFileMode(int dir) {
   // system.posix_acl_default: a version (4 bytes), then 8 bytes an entry:
   // its tag and its permissions (16 bits each) and an id, little-endian.
   constexpr unsigned kOwner = 0x01, kGroup = 0x04, kMask = 0x10, kOthers = 0x20;
-  ssize_t n = ::getxattr(dir, "system.posix_acl_default", state.attribute_value, sizeof state.attribute_value);
+  ssize_t n = ::fgetxattr(dir, "system.posix_acl_default", state.attribute_value, sizeof state.attribute_value);
   if (n < 4) {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -179,9 +292,9 @@ mode_t NewFileMode(const char* dir) {
 
 // True where dir keeps every name made in it (append-only, chattr +a): a
 // temporary file there could be neither renamed over the file nor removed.
-bool KeepsEveryName(const char* dir) {
+bool KeepsEveryName(int dir) {
   struct statx sx {};
-  return ::statx(AT_FDCWD, dir, AT_STATX_SYNC_AS_STAT, 0, &sx) == 0 &&
+  return ::statx(dir, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, 0, &sx) == 0 &&
          (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_APPEND) != 0;
 }
 
@@ -196,37 +309,22 @@ void KeepOwner(Replacement* r, int fd, const struct stat& old) {
   r->in_place = old.st_nlink > 1 || (!same && ::fchown(fd, old.st_uid, old.st_gid) != 0);
 }
 
-// Makes the finished temporary file fd what the file it replaces is, just
-// before the rename: its ACL and extended attributes, then its mode; one
-// for a new name gets the mode a file made there anew gets. False when
-// the mode cannot be set.
-bool GiveMode(const Replacement* r, int fd) {
-  if (r->existed) CopyAttributes(r->target, fd);
-  return ::fchmod(fd, r->mode) == 0;
-}
-
-// Creates r->temp beside r->target (".NAME." and a random part) with mode
-// 0600, so that nobody else may read it whatever it comes to hold, gives
-// it the older file old's owner (KeepOwner), and marks it for removal on a
+// Creates r->temp in r->dir (".NAME." and a random part) with mode 0600,
+// so that nobody else may read it whatever it comes to hold, gives it the
+// older file old's owner (KeepOwner), and marks it for removal on a
 // signal.
 int OpenTemporary(Replacement* r, const struct stat* old) {
-  const char* slash = std::strrchr(r->target, '/');
-  int dir = slash == nullptr ? 0 : static_cast<int>(slash - r->target) + 1;
   process::AtSignal(RemoveTemporaries);
   sigset_t all, before;
   sigfillset(&all);
   for (int tries = 0; tries < kTempTries; ++tries) {
     char random[7];
     RandomPart(random);
-    int n = std::snprintf(r->temp, sizeof r->temp, "%.*s.%.200s.%s", dir, r->target, r->target + dir, random);
-    if (n < 0 || n >= kPathSize) {
-      errno = ENAMETOOLONG;
-      return -1;
-    }
+    std::snprintf(r->temp, sizeof r->temp, ".%.200s.%s", r->name, random);
     // Signals wait while the file is made and marked, so that one neither
     // leaves it behind nor removes a file of that name made by another.
     sigprocmask(SIG_BLOCK, &all, &before);
-    int fd = ::open(r->temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    int fd = ::openat(r->dir, r->temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     int err = errno;
     if (fd >= 0) SetPending(r, true);
     sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -240,13 +338,33 @@ int OpenTemporary(Replacement* r, const struct stat* old) {
   return -1;
 }
 
+// Open's failure: what it held is closed, errno kept.
+int Failed(Replacement* r) {
+  Close(&r->file);
+  Close(&r->dir);
+  r->temp[0] = '\0';
+  return -1;
+}
+
+// The file Open found, written where it is from the open on: a FIFO, a
+// device, what a link of /proc leads to, or a regular file that no memory
+// file can stand in for (emptied first, as a shell's ">" does).
+int WrittenInPlace(Replacement* r, bool regular) {
+  int fd = r->file;
+  r->file = -1;
+  Close(&r->dir);
+  Block(fd);
+  if (regular && ::ftruncate(fd, 0) != 0) Close(&fd);
+  return fd;
+}
+
 // Where the directory takes no temporary file, or would keep one, the
 // bytes wait in memory, and Complete writes them into the file in place
 // (making it, where there was none). Where no memory file can be had, an
 // existing file is written in place from the open on.
-int OpenInMemory(Replacement* r, const char* name) {
+int OpenInMemory(Replacement* r) {
   int fd = ::memfd_create("result", MFD_CLOEXEC);
-  if (fd < 0) return r->existed ? OpenInPlace(name) : -1;
+  if (fd < 0) return r->existed ? WrittenInPlace(r, true) : Failed(r);
   r->temp[0] = '\0';
   r->replacing = r->in_place = true;
   return fd;
@@ -256,34 +374,30 @@ int OpenInMemory(Replacement* r, const char* name) {
 
 int Open(Replacement* r, const char* name) {
   r->replacing = r->in_place = r->existed = false;
-  struct stat st;
-  bool exists = ::stat(name, &st) == 0;
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) {
-      errno = EISDIR;
-      return -1;
-    }
-    // Through the name itself, so that links the kernel makes up
-    // (/dev/stdout, /proc/self/fd/N) reach their pipe or terminal.
-    if (!S_ISREG(st.st_mode)) return OpenInPlace(name);
-    if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return -1;
-  } else if (errno != ENOENT) {
-    return -1;
+  r->dir = r->file = -1;
+  r->name[0] = r->temp[0] = '\0';
+  bool open_file = false;
+  if (!Resolve(r, name, &open_file)) return Failed(r);
+  struct stat st {};
+  if (r->file >= 0) {
+    if (::fstat(r->file, &st) != 0) return Failed(r);
+    if (open_file || !S_ISREG(st.st_mode)) return WrittenInPlace(r, S_ISREG(st.st_mode));
+    Block(r->file);
+    r->existed = true;
+    r->dev = st.st_dev;
+    r->ino = st.st_ino;
   }
-  if (!FollowLinks(name, r->target)) return -1;
-  char dir[kPathSize];
-  DirectoryOf(r->target, dir);
-  r->existed = exists;
-  r->mode = exists ? st.st_mode & 07777 : NewFileMode(dir);
-  if (KeepsEveryName(dir)) {
+  r->mode = r->existed ? st.st_mode & 07777 : NewFileMode(r->dir);
+  if (KeepsEveryName(r->dir)) {
     // A new name fails here, not at the close, where the directory takes none.
-    if (!exists && ::faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) != 0) return -1;
-    return OpenInMemory(r, name);
+    if (!r->existed && ::faccessat(r->dir, ".", W_OK | X_OK, AT_EACCESS) != 0) return Failed(r);
+    return OpenInMemory(r);
   }
-  int fd = OpenTemporary(r, exists ? &st : nullptr);
+  int fd = OpenTemporary(r, r->existed ? &st : nullptr);
   // The directory takes no new name, while the file itself may be written.
-  if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return OpenInMemory(r, name);
-  r->replacing = fd >= 0;
+  if (fd < 0 && r->existed && (errno == EACCES || errno == EPERM)) return OpenInMemory(r);
+  if (fd < 0) return Failed(r);
+  r->replacing = true;
   return fd;
 }
 
@@ -363,44 +477,81 @@ bool Lock(int fd, const timespec& deadline) {
   return WaitForLock(fd, cmd, try_cmd, &whole, deadline);
 }
 
-// The file at target, opened with flags (O_WRONLY, O_CREAT where it may be
-// made) and locked whole, kLockWait seconds at most: the lock held is the
-// one of the file that stands under the name once it is had, so a file
-// renamed over the name meanwhile is locked in its turn.
-int OpenLocked(const char* target, int flags) {
+// The file under r->name opened anew, for writing and without following
+// a link (made, for a writing in place of a new name); false, errno set,
+// where it cannot be. A link, a directory or no regular file there now
+// is kNameChanged.
+bool OpenNamed(Replacement* r) {
+  bool make = r->in_place && !r->existed;
+  r->file = ::openat(r->dir, r->name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (make ? O_CREAT : 0),
+                     0666);
+  if (r->file < 0) {
+    if (errno == ELOOP || errno == EISDIR || errno == ENXIO) errno = kNameChanged;
+    return false;
+  }
+  Block(r->file);
+  struct stat st {};
+  if (::fstat(r->file, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    Close(&r->file);
+    errno = kNameChanged;
+    return false;
+  }
+  return true;
+}
+
+// Where another file has taken the older one's place since the open
+// (another run's result renamed over it), that one is what the temporary
+// file temp replaces: its owner, mode and links are taken anew.
+void TakeAnew(Replacement* r, int temp) {
+  struct stat st {};
+  if (::fstat(r->file, &st) != 0 || (r->existed && st.st_dev == r->dev && st.st_ino == r->ino)) return;
+  r->existed = true;
+  r->dev = st.st_dev;
+  r->ino = st.st_ino;
+  r->mode = st.st_mode & 07777;
+  KeepOwner(r, temp, st);
+}
+
+// Locks the file that stands under r->name (kLockWait seconds at most)
+// and makes it r->file, the one the temporary file temp replaces: the
+// lock held is that of the file under the name once it is had, so a file
+// renamed over the name meanwhile is locked in its turn. False, errno
+// set, where the lock cannot be had or the name has become a link or no
+// regular file (kNameChanged). Where nothing stands under the name, and
+// nothing was to be written in place, there is no writer to wait for.
+bool LockName(Replacement* r, int temp) {
   timespec deadline {};
   ::clock_gettime(CLOCK_MONOTONIC, &deadline);
   deadline.tv_sec += kLockWait;
   for (bool first = true;; first = false) {
     if (!first && Past(deadline)) {
       errno = kLockedTooLong;
-      return -1;
+      return false;
     }
-    // O_NONBLOCK: a FIFO put under the name meanwhile fails, never waits.
-    int fd = ::open(target, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return -1;
-    Block(fd);
-    if (!Lock(fd, deadline)) {
-      int err = errno;
-      ::close(fd);
-      errno = err;
-      return -1;
-    }
+    if (r->file < 0 && !OpenNamed(r)) return errno == ENOENT && !r->in_place;
+    if (!r->in_place) TakeAnew(r, temp);
+    if (!Lock(r->file, deadline)) return false;
     struct stat held {}, named {};
-    if (::fstat(fd, &held) != 0 ||
-        (::stat(target, &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino))
-      return fd;
-    ::close(fd);
+    if (::fstat(r->file, &held) != 0) return false;
+    if (::fstatat(r->dir, r->name, &named, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (SameFile(held, named)) return true;
+      if (!S_ISREG(named.st_mode)) {
+        errno = kNameChanged;
+        return false;
+      }
+    } else if (errno != ENOENT) {
+      return false;
+    }
+    Close(&r->file);  // gone, or another file there now: the next look takes it
   }
 }
 
 // A file the rename would not keep what it was gets the temporary file
-// from's bytes written over its own, as a shell's ">" writes them, under its lock,
-// so that two runs never mix their bytes.
-bool CopyInPlace(const Replacement* r, int from) {
-  int to = OpenLocked(r->target, O_WRONLY | (r->existed ? 0 : O_CREAT));
-  if (to < 0) return false;
-  bool ok = ::ftruncate(to, 0) == 0;
+// from's bytes written over its own, as a shell's ">" writes them, under
+// its lock, so that two runs never mix their bytes.
+bool CopyInPlace(Replacement* r, int from) {
+  bool ok = ::ftruncate(r->file, 0) == 0;
   for (off_t at = 0; ok;) {
     ssize_t n = ::pread(from, state.copy, kCopySize, at);
     if (n < 0 && errno == EINTR) continue;
@@ -408,40 +559,57 @@ bool CopyInPlace(const Replacement* r, int from) {
       ok = n == 0;
       break;
     }
-    ok = WriteAll(to, state.copy, static_cast<std::size_t>(n));
+    ok = WriteAll(r->file, state.copy, static_cast<std::size_t>(n));
     at += n;
   }
-  if (ok && ::fsync(to) != 0) ok = false;
+  if (ok && ::fsync(r->file) != 0) ok = false;
   int err = errno;
-  if (::close(to) != 0) ok = false;
+  if (::close(r->file) != 0) ok = false;
   else errno = err;
+  r->file = -1;
   return ok;
+}
+
+// Whether the name still leads where the lock said, just before the
+// rename: to the file locked, or, where there was none, to nothing or a
+// regular file (another run's result, which the later rename replaces).
+bool StillNamed(const Replacement* r) {
+  struct stat named {}, held {};
+  if (::fstatat(r->dir, r->name, &named, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (r->file < 0) return S_ISREG(named.st_mode);
+  return ::fstat(r->file, &held) == 0 && SameFile(held, named);
 }
 
 }  // namespace
 
-bool Complete(Replacement* r, int fd) { return r->in_place ? CopyInPlace(r, fd) : ::fsync(fd) == 0 && GiveMode(r, fd); }
+bool Complete(Replacement* r, int fd) {
+  if (!LockName(r, fd)) return false;
+  if (r->in_place) return CopyInPlace(r, fd);
+  if (::fsync(fd) != 0) return false;
+  if (r->existed && r->file >= 0) CopyAttributes(r->file, fd);
+  return ::fchmod(fd, r->mode) == 0;
+}
 
-// Only a lock held too long by another stops the rename: a file gone
-// meanwhile, or one that cannot be opened, has no writer to wait for.
 bool Finish(Replacement* r, bool ok) {
   if (ok && !r->in_place) {
-    int lock = OpenLocked(r->target, O_WRONLY);
-    if (lock < 0 && errno == kLockedTooLong) ok = false;
-    if (ok && ::rename(r->temp, r->target) != 0) ok = false;
-    int err = errno;
-    if (lock >= 0) ::close(lock);
-    errno = err;
+    if (!StillNamed(r)) {
+      ok = false;
+      errno = kNameChanged;
+    } else if (::renameat(r->dir, r->temp, r->dir, r->name) != 0) {
+      ok = false;
+    }
   }
-  if ((!ok || r->in_place) && r->temp[0] != '\0') ::unlink(r->temp);
+  int err = errno;
+  if ((!ok || r->in_place) && r->temp[0] != '\0') ::unlinkat(r->dir, r->temp, 0);
   SetPending(r, false);
+  Close(&r->file);
+  Close(&r->dir);
   r->replacing = false;
   r->in_place = false;
+  errno = err;
   return ok;
 }
 
-// The n bytes at p to fd whole; false when a write fails, errno telling
-// why (ENOSPC for a write that took nothing).
 bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
@@ -456,7 +624,6 @@ bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
   return true;
 }
 
-// Back to blocking reads and writes, once an O_NONBLOCK open is through.
 void Block(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
 
 }  // namespace replace

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <iterator>
 #include <linux/fs.h>
@@ -448,11 +449,11 @@ bool attributes_taken = false;
 // What the result file's name is before a run, and what must hold after
 // it besides the status and the console.
 struct NameState {
-  const char* what;
-  void (*prepare)(const TempDir& dir, const std::string& result);
+  std::string what;
+  std::function<void(const TempDir& dir, const std::string& result)> prepare;
   int status;
   const char* cause;  // what the line on standard error gives; "" for none
-  void (*check)(const TempDir& dir, const Program& p);
+  std::function<void(const TempDir& dir, const Program& p)> check;
   bool as_nobody = false;  // file modes bind even a run by root
   bool refused = false;    // the open fails (not a later write)
   int as_user = -1;        // run by root as this user (and group)
@@ -586,58 +587,53 @@ const NameState kNameStates[] = {
      }},
 };
 
-// Files of other users, which only root can set up.
-const NameState kOtherUsersNames[] = {
-    {"another user's file, run by root: its owner, group and mode kept",
-     [](const TempDir& dir, const std::string& result) {
-       dir.Write(result, kOlder);
-       ASSERT_EQ(::chown(dir.Path(result).c_str(), 65534, 65534), 0);
-       ::chmod(dir.Path(result).c_str(), 0604);
-     },
-     0, "",
-     [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
-       struct stat st = Stat(dir.Path(p.result()));
-       EXPECT_EQ(st.st_uid, 65534u);
-       EXPECT_EQ(st.st_gid, 65534u);
-       EXPECT_EQ(st.st_mode & 07777, 0604u);
-     }},
+// An older result of another owner or group, which only root can set up:
+// the directory's mode, the file's owner, group and mode, and the user who
+// runs the program (-1: root). Each is kept, by the rename or by a writing
+// in place.
+struct OwnedName {
+  const char* what;
+  mode_t dir_mode;  // 0: as the test directory is made
+  uid_t uid;
+  gid_t gid;
+  mode_t file_mode;
+  int as_user;
+};
+
+const OwnedName kOwnedNames[] = {
+    {"another user's file, run by root: its owner, group and mode kept", 0, 65534, 65534, 0604, -1},
     // The sticky directory refuses to let user 2002 rename over a file of
     // user 2001's, which 2002 may write all the same.
-    {"a sticky directory, another user's writable file: written in place",
-     [](const TempDir& dir, const std::string& result) {
-       ::chmod(dir.path().c_str(), 01777);
-       dir.Write(result, kOlder);
-       ASSERT_EQ(::chown(dir.Path(result).c_str(), 2001, 2001), 0);
-       ::chmod(dir.Path(result).c_str(), 0666);
-     },
-     0, "",
-     [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
-       struct stat st = Stat(dir.Path(p.result()));
-       EXPECT_EQ(st.st_uid, 2001u);
-       EXPECT_EQ(st.st_mode & 07777, 0666u);
-     },
-     false, false, 2002},
+    {"a sticky directory, another user's writable file: written in place", 01777, 2001, 2001, 0666, 2002},
     // User 2002's own file, whose group 2003 (2002 is no member of it) may
     // write it: renamed over, it would have group 2002.
-    {"the user's own file, of a group not the user's: written in place, the group kept",
-     [](const TempDir& dir, const std::string& result) {
-       ::chmod(dir.path().c_str(), 0777);
-       dir.Write(result, kOlder);
-       ASSERT_EQ(::chown(dir.Path(result).c_str(), 2002, 2003), 0);
-       ::chmod(dir.Path(result).c_str(), 0664);
-     },
-     0, "",
-     [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
-       struct stat st = Stat(dir.Path(p.result()));
-       EXPECT_EQ(st.st_uid, 2002u);
-       EXPECT_EQ(st.st_gid, 2003u);
-       EXPECT_EQ(st.st_mode & 07777, 0664u);
-     },
-     false, false, 2002},
+    {"the user's own file, of a group not the user's: written in place, the group kept", 0777, 2002, 2003, 0664,
+     2002},
 };
+
+// A symbolic link of user 65534's in a shared directory (sticky, writable
+// by all), leading to a file of root's: refused before anything is
+// written, the file and the link as they were.
+const NameState kForeignLinkName = {
+    "another user's link in a shared directory: refused",
+    [](const TempDir& dir, const std::string& result) {
+      ::chmod(dir.path().c_str(), 01777);
+      fs::create_directory(dir.Path("keep"));
+      dir.Write("keep/root.txt", kOlder);
+      ::chmod(dir.Path("keep/root.txt").c_str(), 0600);
+      fs::create_symlink("keep/root.txt", dir.Path(result));
+      ASSERT_EQ(::lchown(dir.Path(result).c_str(), 65534, 65534), 0);
+    },
+    2, "a link of another user in a shared directory",
+    [](const TempDir& dir, const Program& p) {
+      EXPECT_EQ(fs::read_symlink(dir.Path(p.result())), "keep/root.txt");
+      EXPECT_EQ(dir.Read("keep/root.txt"), kOlder);
+      struct stat st = Stat(dir.Path("keep/root.txt"));
+      EXPECT_EQ(st.st_uid, 0u);
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+      EXPECT_EQ(Names(dir.Path("keep")), std::set<std::string>{"root.txt"});
+    },
+    false, true};
 
 void CheckNameStates(std::span<const NameState> states) {
   mode_t saved = ::umask(027);
@@ -676,9 +672,33 @@ void CheckNameStates(std::span<const NameState> states) {
 
 TEST(ResultFile, EveryStateOfItsName) { CheckNameStates(kNameStates); }
 
+// The state an OwnedName stands for: the file set up, then found with
+// the result and its owner, group and mode as they were.
+NameState Owned(const OwnedName& o) {
+  return {o.what,
+          [o](const TempDir& dir, const std::string& result) {
+            if (o.dir_mode != 0) ::chmod(dir.path().c_str(), o.dir_mode);
+            dir.Write(result, kOlder);
+            ASSERT_EQ(::chown(dir.Path(result).c_str(), o.uid, o.gid), 0);
+            ::chmod(dir.Path(result).c_str(), o.file_mode);
+          },
+          0, "",
+          [o](const TempDir& dir, const Program& p) {
+            EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
+            struct stat st = Stat(dir.Path(p.result()));
+            EXPECT_EQ(st.st_uid, o.uid);
+            EXPECT_EQ(st.st_gid, o.gid);
+            EXPECT_EQ(st.st_mode & 07777, o.file_mode);
+          },
+          false, false, o.as_user};
+}
+
 TEST(ResultFile, EveryStateOfAnotherUsersName) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user and running as one needs root";
-  CheckNameStates(kOtherUsersNames);
+  std::vector<NameState> states;
+  for (const OwnedName& o : kOwnedNames) states.push_back(Owned(o));
+  states.push_back(kForeignLinkName);
+  CheckNameStates(states);
 }
 
 TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
@@ -922,10 +942,10 @@ pid_t StartWatcher(const std::string& dir, const WatcherPipes& pipes) {
 }
 
 // A result only its owner may read (root's, 0600) is never readable by
-// another user at any step of a run: a watcher running as that user tries
-// to open every file the run makes or changes, at each event; and while
-// the run waits for the result's lock (held here), its temporary file is
-// 0600, on the rename's path as on the writing in place.
+// another user at any step of a run, on the rename's path as on the
+// writing in place: a watcher running as that user tries to open every
+// file the run makes or changes, at each event. (The temporary file's own
+// mode at each step is the replace tests'.)
 TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user to read needs root";
   enum Kind { kRenamed, kLinked, kNew };
@@ -956,25 +976,11 @@ TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
     pid_t watcher = StartWatcher(dir.path(), pipes);
     char r = 0;
     ASSERT_EQ(::read(pipes.ready[0], &r, 1), 1) << "the watcher is watching";
-    std::optional<HeldLock> lock;
-    if (c.kind != kNew) lock.emplace(result);
     // The common umask, which leaves what a run makes readable by all,
     // but where the new name is to be private.
     mode_t saved = ::umask(c.kind == kNew ? 077 : 022);
     pid_t run = Start(p, "in.txt", dir.path());
     ::umask(saved);
-    if (lock) {
-      ASSERT_TRUE(lock->held());
-      EXPECT_TRUE(PollFor([&lock] { return lock->Waited(); }, 60)) << "the run waits for the lock";
-      std::set<std::string> names = Names(dir.path());
-      std::string temp;
-      for (const std::string& n : names)
-        if (n.starts_with("." + std::string(p.result()) + ".")) temp = dir.Path(n);
-      ASSERT_FALSE(temp.empty()) << "the temporary file is there";
-      EXPECT_EQ(Mode(temp), 0600) << std::oct << Mode(temp);
-      EXPECT_EQ(Stat(temp).st_uid, 0u);
-      lock->Release();
-    }
     EXPECT_EQ(Wait(run), 0);
     ::close(pipes.stop[1]);
     char counts[64] = {};
