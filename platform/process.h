@@ -57,8 +57,11 @@ bool Hidden(char32_t u);
 std::size_t Escape(const unsigned char* p, std::size_t n, char* out, std::size_t room);
 
 // Adds a step that a fatal event runs. It must be async-signal-safe and
-// must not return early on a second call. Watches for the fatal events
-// from the first call on.
+// must not return early on a second call. On Windows it runs on a thread
+// of its own while the program's thread goes on: a step whose module the
+// program's thread may be changing takes a lock that the module's work
+// takes too, and keeps it. Watches for the fatal events from the first
+// call on.
 void AtSignal(void (*step)());
 
 // Ends the program with the status, through the normal path.
