@@ -277,6 +277,17 @@ TEST_F(UnixTextFile, AReadStopsAtTextWithNoCodePage866Form) {
       {"a\n\nb\xff", "a\n\nb", "line 3: \"\\377\" is not valid UTF-8"},
       {"ab\xd0", "ab", "line 1: \"\\320\" is not valid UTF-8"},
       {"\xc0\xaf", "", "line 1: \"\\300\" is not valid UTF-8"},  // an overlong "/"
+      // A control or hidden character is quoted escaped, with its code point.
+      {"a\xc2\x9b" "2J", "a", "line 1: \"\\302\\233\" (U+009B) has no code page 866 form"},
+      {"ab\n\xe2\x80\xaeq", "ab\n", "line 2: \"\\342\\200\\256\" (U+202E) has no code page 866 form"},
+      {"x\xef\xbb\xbf", "x", "line 1: \"\\357\\273\\277\" (U+FEFF) has no code page 866 form"},
+      // The glyph of a control byte is no text: it would end the data,
+      // split a line or vanish as that byte.
+      {"a→b\nc\n", "a", "line 1: \"→\" is the glyph of control byte 0x1A, not text"},
+      {"ab\nc◙d\n", "ab\nc", "line 2: \"◙\" is the glyph of control byte 0x0A, not text"},
+      {"a♪b", "a", "line 1: \"♪\" is the glyph of control byte 0x0D, not text"},
+      {"☺", "", "line 1: \"☺\" is the glyph of control byte 0x01, not text"},
+      {"x⌂", "x", "line 1: \"⌂\" is the glyph of control byte 0x7F, not text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Hex(c.stored));
@@ -290,6 +301,26 @@ TEST_F(UnixTextFile, AReadStopsAtTextWithNoCodePage866Form) {
   }
 }
 
+// A UTF-8 byte-order mark that begins the file is no text of it; one
+// anywhere else is refused as any character without a code page 866 form.
+TEST_F(UnixTextFile, ALeadingByteOrderMarkIsSkipped) {
+  for (const std::string& stored : {std::string("\xef\xbb\xbf" "дом\n"), "\xef\xbb\xbf" "дом\n" + std::string(9000, 'x')}) {
+    dos::FILE* f = OpenWith(stored);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f).substr(0, 4), "дом\n"_866);
+    EXPECT_EQ(dos::ferror(f), 0);
+    dos::fclose(f);
+  }
+  dos::FILE* f = OpenWith("\xef\xbb\xbf");
+  EXPECT_EQ(ReadAll(f), "") << "a file of the mark alone is empty";
+  EXPECT_EQ(dos::ferror(f), 0);
+  dos::fclose(f);
+  charset::detail::unix_text = false;
+  f = OpenWith("\xef\xbb\xbf" "1");
+  EXPECT_EQ(ReadAll(f), "\xef\xbb\xbf" "1") << "dos text: three code page 866 bytes";
+  dos::fclose(f);
+}
+
 TEST_F(UnixTextFile, WritingStoresGlyphsAndLineFeeds) {
   dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
   ASSERT_NE(f, nullptr);
@@ -298,6 +329,13 @@ TEST_F(UnixTextFile, WritingStoresGlyphsAndLineFeeds) {
   dos::fputs("end\r", f);
   ASSERT_EQ(dos::fclose(f), 0);
   EXPECT_EQ(dir.Read("out.txt"), "дом\nмост\nстол\n5 ╔═╗\nend\n");
+  // Every control byte but a tab, a line feed and the carriage returns
+  // of the line rule is its glyph, as the screen shows it.
+  f = dos::fopen(path("controls.txt").c_str(), "wt");
+  ASSERT_NE(f, nullptr);
+  dos::fputs("x\x1b[2Jy\t\x01\x1a\x7f\x07\x08\x0b\x0c\n", f);
+  ASSERT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(dir.Read("controls.txt"), "x←[2Jy\t☺→⌂•◘♂♀\n");
   f = dos::fopen(path("bin.txt").c_str(), "wb");  // binary: as stored
   dos::fputs("дом\n"_866, f);
   ASSERT_EQ(dos::fclose(f), 0);
