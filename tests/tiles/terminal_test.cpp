@@ -44,8 +44,10 @@ namespace {
 const char kHint[] = "Any key drops the pauses: the same search, at full speed";
 
 // Some 69,000 boards, each followed by its 10 ms pause: over ten minutes.
-// A key pressed early drops the pauses; every board is still drawn, and
-// the result is the one the transcript's run writes.
+// A key pressed early drops the pauses; every board is still drawn into
+// the screen, which the terminal is shown at most once a frame from then
+// on, and the closing message stands below the last board. The result is
+// the one the transcript's run writes.
 TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
   TempDir dir;
   dir.Write("board.txt", "3 3\n8 1 3\n4 0 2\n7 6 5\n");
@@ -66,11 +68,17 @@ TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
   t.Send("\r\r");
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; }, 240'000)) << t.Dump();
   EXPECT_TRUE(t.WaitFor([&] { return t.BlockedOnRead(); })) << "the closing message waits for its own Enter";
+  // Below the last board, the solved one, whatever frames went before.
+  const char* last[] = {"", "1 2 3", "4 5 6", "7 8 0", " See the TILES.TXT", " OK!", " Press a key..."};
+  for (int row = 1; row <= 25; row++) {
+    std::string text = t.Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, row <= 7 ? last[row - 1] : "") << t.Dump();
+  }
   ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_TRUE(t.ModesRestored());
   EXPECT_EQ(dir.Read("tiles.txt"), result);
-  EXPECT_GT(t.BytesRead(), 69'000u * 4) << "every board drawn";
 }
 
 }  // namespace
