@@ -4,6 +4,7 @@
 # every run starts with fresh memory and a fresh file system. Waits hand
 # control back to the page through Asyncify; the page's side of the
 # platform is platform/web/page.js and pre.js.
+set(DOSCLASSICS_SYSTEM web CACHE STRING "The system the platform layer is built for: posix, web or windows" FORCE)
 enable_language(C)
 set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
 set(BUILD_TESTING OFF)

@@ -26,10 +26,9 @@ struct Settings {
   // The program's name, as its lines on standard error and its usage give it.
   const char* Name = "";
   // Its usage (usage.h): the command line, one line on what it does, and
-  // its result file with what it holds (null: it writes none).
+  // the lines "Input:" and "Result:" (each left out where null).
   const char* Synopsis = "";
   const char* Does = "";
-  // What its input file holds, for the usage (null: it reads no file).
   const char* Input = nullptr;
   const char* Result = nullptr;
   // Whether its argument is an input file's name, which "--help" and the

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "error.h"
+#include "files.h"
 #include "usage.h"
 
 const char* FileName(int argc, char** argv) {
@@ -16,9 +16,8 @@ const char* FileName(int argc, char** argv) {
   if (Name[0] == '?') Error(1);
   // "/?" and "/h" are switches under DOS; "/home/u/x.txt", with a second
   // slash, can only be a path, and a missing one fails to open.
-  struct stat st;
   bool Switch = Name[0] == '/' && std::strchr(Name + 1, '/') == nullptr;
-  if (Switch && ::stat(Name, &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) Error(1, errno);
+  if (Switch && !files::Exists(Name, true) && (errno == ENOENT || errno == ENOTDIR)) Error(1, errno);
   return Name;
 }
 

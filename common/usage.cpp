@@ -1,8 +1,8 @@
 #include "usage.h"
 
 #include <cstring>
-#include <sys/stat.h>
 
+#include "files.h"
 #include "settings.h"
 #include "stdout_writer.h"
 #include "stdstream.h"
@@ -11,10 +11,7 @@ namespace {
 
 bool Is(const char* arg, const char* word) { return std::strcmp(arg, word) == 0; }
 
-bool NamesAFile(const char* arg) {
-  struct stat st;
-  return ::lstat(arg, &st) == 0;
-}
+bool NamesAFile(const char* arg) { return files::Exists(arg, false); }
 
 }  // namespace
 

@@ -54,22 +54,7 @@ void textbackground(int colour) {
 }
 
 void cputn(const char* s, int n) {
-  if (n <= 0) return;
-  auto size = static_cast<std::size_t>(n);
-  switch (output::Console()) {
-    case output::Target::kDrawn:
-      display::Put(s, size);
-      display::Changed();
-      break;
-    case output::Target::kGlyphs:
-      stdout_writer::ShowConsole(s, size);
-      break;
-    case output::Target::kPlain:
-      stdout_writer::Write(s, size);
-      break;
-    default:
-      break;
-  }
+  if (n > 0) output::Send(output::From::kConsole, s, static_cast<std::size_t>(n));
 }
 
 int cprintf(const char* fmt, ...) {

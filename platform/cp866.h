@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "utf8.h"
+
 namespace cp866 {
 
 // The glyph the PC text screen shows for every byte, control bytes included.
@@ -65,23 +67,6 @@ constexpr int FromUnicode(char32_t u) {
 // Writes the UTF-8 form of the glyph of byte b into out; returns its length.
 std::size_t GlyphUtf8(std::uint8_t b, char out[4]);
 
-// Decodes one UTF-8 sequence at s[0..n); stores the character in u and
-// returns the bytes taken (at least 1; a malformed byte decodes as U+FFFD).
-constexpr std::size_t DecodeUtf8(const char* s, std::size_t n, char32_t& u) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned c = b(0);
-  std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (len == 0 || len > n) { u = 0xFFFD; return 1; }
-  if (len == 1) { u = c; return 1; }
-  char32_t v = c & (0x7F >> len);
-  for (std::size_t i = 1; i < len; ++i) {
-    if ((b(i) & 0xC0) != 0x80) { u = 0xFFFD; return 1; }
-    v = (v << 6) | (b(i) & 0x3F);
-  }
-  u = v;
-  return len;
-}
-
 template <std::size_t N>
 struct Utf8Literal {
   char text[N]{};
@@ -96,7 +81,7 @@ consteval auto Encode() {
   std::size_t o = 0;
   for (std::size_t i = 0; i + 1 < sizeof(L.text);) {
     char32_t u = 0;
-    i += DecodeUtf8(L.text + i, sizeof(L.text) - 1 - i, u);
+    i += utf8::DecodeOrReplace(L.text + i, sizeof(L.text) - 1 - i, u);
     int b = FromUnicode(u);
     if (b < 0) throw "character not in code page 866";
     out[o++] = static_cast<char>(b);

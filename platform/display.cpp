@@ -28,13 +28,14 @@
 // only about once or twice a frame (Changed).
 #include "display.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "charset.h"
 #include "terminal.h"
 #include "terminfo.h"
+#include "ticks.h"
 #include "viewport.h"
 
 namespace display {
@@ -107,12 +108,6 @@ DisplayState state;
 
 void WriteHeld() { textscreen::WriteHeld(state.model, state.held); }
 
-std::int64_t NowNs() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 void SendFrame() {
   terminal::Send(state.frame, state.frame_len);
   state.frame_len = 0;
@@ -146,7 +141,7 @@ const char* Lookup(const char* name) {
 }
 
 bool TerminalUsable() {
-  const char* term = std::getenv("TERM");
+  const char* term = TerminalName();
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
   int err = 0;
   if (setupterm(nullptr, 1, &err) != OK) return false;
@@ -405,7 +400,7 @@ void Clear() {
   textscreen::Clear(state.model);
 }
 
-void Present() { PresentAt(state.active ? NowNs() : 0); }
+void Present() { PresentAt(state.active ? ticks::CoarseNs() : 0); }
 
 // The clock is read once the changes given since its last reading are
 // made: as many as came, at the pace of the last stretch, in the time to
@@ -414,7 +409,7 @@ void Present() { PresentAt(state.active ? NowNs() : 0); }
 // first reading at which one is due.
 void Changed() {
   if (!state.active || --state.changes_left > 0) return;
-  std::int64_t now = NowNs();
+  std::int64_t now = ticks::CoarseNs();
   std::int64_t since_read = now - state.read_ns;
   state.read_ns = now;
   if (now - state.frame_ns >= kFrameNs) PresentAt(now);
@@ -422,7 +417,7 @@ void Changed() {
   std::int64_t most = 2 * static_cast<std::int64_t>(state.changes);
   std::int64_t next = since_read > 0 ? state.changes * to_frame / since_read : most;
   next = next < 1 ? 1 : next > most ? most : next;
-  state.changes = state.changes_left = static_cast<long>(next);
+  state.changes = state.changes_left = next;
 }
 
 void Hint(const char* text) {

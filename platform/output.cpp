@@ -1,10 +1,10 @@
 #include "output.h"
 
-#include <unistd.h>
-
 #include "display.h"
 #include "process.h"
+#include "screen.h"
 #include "stdout_writer.h"
+#include "streams.h"
 
 namespace output {
 
@@ -45,7 +45,7 @@ void Quiet() {
 }
 
 bool AtTerminal() {
-  if (state.at_terminal < 0) state.at_terminal = ::isatty(1) ? 1 : 0;
+  if (state.at_terminal < 0) state.at_terminal = streams::IsTerminal(streams::kOutput) ? 1 : 0;
   return state.at_terminal == 1 && !state.quiet;
 }
 
@@ -53,6 +53,26 @@ Target Stream() {
   if (Drawn()) return Target::kDrawn;
   if (state.quiet) return Target::kQuiet;
   return AtTerminal() ? Target::kGlyphs : Target::kPlain;
+}
+
+void Send(From from, const char* s, std::size_t n) {
+  bool console = from == From::kConsole;
+  switch (console ? Console() : Stream()) {
+    case Target::kDrawn:
+      if (console) display::Put(s, n);
+      else textscreen::PutStream(display::Model(), s, n);
+      display::Changed();
+      break;
+    case Target::kGlyphs:
+      if (console) stdout_writer::ShowConsole(s, n);
+      else stdout_writer::Show(s, n);
+      break;
+    case Target::kPlain:
+      stdout_writer::Write(s, n);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace output

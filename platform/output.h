@@ -18,6 +18,8 @@
 // output is a terminal: where its prompt is seen.
 #pragma once
 
+#include <cstddef>
+
 namespace output {
 
 enum class Target { kUndecided, kDrawn, kGlyphs, kPlain, kQuiet };
@@ -46,6 +48,15 @@ inline Target Console();
 // The screen is drawn: the direct console has taken the terminal over, and
 // the end has not given it back yet.
 inline bool Drawn();
+
+// Text to where it goes now, the one place that sends it: the direct
+// console's (cputn; its first call makes the console's choice) or
+// standard output's (printf). On the drawn screen the console's text goes
+// into the active window, standard output's at the shared cursor; at a
+// terminal the display cannot drive each byte as its glyph (the console's
+// tab and backspace too); into a file or a pipe as it stands.
+enum class From { kConsole, kStandardOutput };
+void Send(From from, const char* s, std::size_t n);
 
 namespace detail {
 

@@ -1,18 +1,21 @@
 // How a program ends. Every way out runs the same short path, and the
 // modules that hold state hand it their part of that path; this module
-// calls nothing above it.
+// calls nothing above it. The steps and the line are kept here
+// (process.cpp); the fatal events and the exit itself are the system's
+// (platform/<system>/process.cpp).
 //
 //   normal end (Exit, return from main): the steps registered with AtExit,
 //     by stage: files written out and closed, then the display given back,
 //     then standard output flushed; then the line left with SayAtExit goes
 //     to standard error; then the process exits with its status.
-//   a fatal signal (every signal whose default action ends the process:
-//     SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the crash
-//     signals, the real-time signals, ...): the steps registered with
-//     AtSignal, newest first, each run once however many signals come
-//     meanwhile (they wait behind the steps), then the process dies of the
-//     signal. A signal that was ignored when the program started, or that a
-//     module has set to be ignored since, stays ignored: no handler is
+//   a fatal event (on POSIX every signal whose default action ends the
+//     process: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the
+//     crash signals, the real-time signals, ...; on Windows the console's
+//     control events): the steps registered with AtSignal, newest first,
+//     each run once however many events come meanwhile (they wait behind
+//     the steps), then the process ends as the event ends it (dies of the
+//     signal). A signal that was ignored when the program started, or that
+//     a module has set to be ignored since, stays ignored: no handler is
 //     installed for it.
 #pragma once
 
@@ -38,14 +41,10 @@ void SayAtExit(const char* line);
 // such line of every program is formed here.
 std::size_t ErrorLine(char* line, std::size_t room, const char* program, const char* name, const char* cause);
 
-// Adds a step that a fatal signal runs. It must be async-signal-safe and
-// must not return early on a second call. Installs the signal handlers on
-// the first call.
+// Adds a step that a fatal event runs. It must be async-signal-safe and
+// must not return early on a second call. Watches for the fatal events
+// from the first call on.
 void AtSignal(void (*step)());
-
-// True when sig was ignored (SIG_IGN) when the program started: such a
-// signal is left alone.
-bool IgnoredAtStart(int sig);
 
 // Ends the program with the status, through the normal path.
 [[noreturn]] void Exit(int status);
@@ -57,5 +56,28 @@ bool IgnoredAtStart(int sig);
 // nothing and no signal handler is installed. Set before anything else
 // runs.
 void HandExitTo(void (*end)(int status));
+
+// --- The system's side (platform/<system>/process.cpp) ---
+
+// True when signal sig (a POSIX signal number) was ignored (SIG_IGN) when
+// the program started: such a signal is left alone. False where the
+// system has no signals.
+bool IgnoredAtStart(int sig);
+
+// From now on a write past the file size limit fails (EFBIG) instead of
+// ending the process; with closed_pipes, so does one into a pipe whose
+// reader has gone (EPIPE).
+void KeepRunningAtFailedWrites(bool closed_pipes);
+
+// Ends the process with the status at once: no step runs, nothing is
+// flushed. For the exit path itself, once its steps have run.
+[[noreturn]] void ExitNow(int status);
+
+namespace detail {
+// From now on every fatal event calls run (which runs the AtSignal steps)
+// and then ends the process as the event ends it. Called once, by the
+// first AtSignal.
+void WatchFatalEvents(void (*run)());
+}  // namespace detail
 
 }  // namespace process

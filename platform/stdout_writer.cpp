@@ -1,12 +1,12 @@
 #include "stdout_writer.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 #include "charset.h"
+#include "files.h"
 #include "process.h"
+#include "streams.h"
 
 namespace stdout_writer {
 
@@ -40,20 +40,18 @@ TranscriptState state;
 [[noreturn]] void Lost(int err) {
   if (err != EPIPE) {
     char line[256];
-    std::size_t n = process::ErrorLine(line, sizeof line - 1, state.result_of, "standard output", std::strerror(err));
+    std::size_t n = process::ErrorLine(line, sizeof line - 1, state.result_of, "standard output", files::Words(err));
     line[n++] = '\n';
-    while (::write(2, line, n) < 0 && errno == EINTR) {
-    }
+    streams::Write(streams::kError, line, n);
   }
-  if (state.exiting) ::_exit(kOutputLost);  // the other exit steps have run
+  if (state.exiting) process::ExitNow(kOutputLost);  // the other exit steps have run
   process::Exit(kOutputLost);
 }
 
 void WriteOut(const char* s, std::size_t size) {
   std::size_t done = 0;
   while (done < size && !state.closed) {
-    ssize_t n = ::write(1, s + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
+    long n = streams::Write(streams::kOutput, s + done, size - done);
     if (n <= 0) {  // a closed pipe or a full disk: nothing more to show
       int err = n < 0 ? errno : EIO;
       state.closed = true;
@@ -102,8 +100,7 @@ void Start() {
   // a transcript is only shown, the result file is still to be written;
   // where the output is the result, Drain ends the run with its status.
   // So does a write into a file past the file size limit (EFBIG).
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  process::KeepRunningAtFailedWrites(true);
 }
 
 // Each byte as its glyph in the locale's charset, except the control bytes

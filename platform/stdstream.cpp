@@ -1,9 +1,7 @@
 #include "stdstream.h"
 
-#include <cerrno>
 #include <cstdarg>
-#include <ctime>
-#include <unistd.h>
+#include <cstdint>
 
 #include "decimal.h"
 #include "display.h"
@@ -11,10 +9,9 @@
 #include "output.h"
 #include "screen.h"
 #include "stdout_writer.h"
+#include "streams.h"
 #include "terminal.h"
-#ifdef __EMSCRIPTEN__
-#include "web/page.h"
-#endif
+#include "ticks.h"
 
 namespace dos {
 
@@ -42,11 +39,7 @@ InputState in;
 
 bool StdinIsTerminal() { return terminal::InputIsTerminal(); }
 
-long MsSince(const timespec& start) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1'000'000L;
-}
+long MsSince(std::int64_t start) { return static_cast<long>(ticks::Ms() - start); }
 
 // One key press at the terminal while the screen is drawn: the screen is
 // brought up to date first, and drawn again whole after a resize or a
@@ -55,8 +48,7 @@ long MsSince(const timespec& start) {
 int ScreenKey(const char* hint) {
   display::Hint(nullptr);
   if (!StdinIsTerminal()) hint = nullptr;
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  std::int64_t start = ticks::Ms();
   bool hinted = false;
   for (;;) {
     display::Present();
@@ -114,17 +106,12 @@ bool Fill() {
   if (in.ended) return false;
   in.drop_typed_ahead = false;
   stdout_writer::Flush();  // the prompt is on the screen before the wait
-  ssize_t n;
+  long n;
   if (output::Drawn()) display::Present();
   if (output::Drawn() && StdinIsTerminal()) {
     n = ScreenLine(reinterpret_cast<char*>(in.buf), sizeof in.buf);
   } else {
-#ifdef __EMSCRIPTEN__
-    n = page::ReadLine(in.buf, sizeof in.buf);  // the page edits the line as a terminal would
-#else
-    do n = ::read(0, in.buf, sizeof in.buf);
-    while (n < 0 && errno == EINTR);
-#endif
+    n = streams::Read(in.buf, sizeof in.buf);
     // A line typed at the terminal is echoed there, its Enter too.
     if (n > 0 && in.buf[n - 1] == '\n' && StdinIsTerminal()) stdout_writer::AtLineStart();
   }
@@ -152,22 +139,7 @@ struct StdinSource {
 
 }  // namespace
 
-void fwrite_stdout(const char* s, std::size_t n) {
-  switch (output::Stream()) {
-    case output::Target::kDrawn:
-      textscreen::PutStream(display::Model(), s, n);
-      display::Changed();
-      break;
-    case output::Target::kGlyphs:
-      stdout_writer::Show(s, n);
-      break;
-    case output::Target::kPlain:
-      stdout_writer::Write(s, n);
-      break;
-    default:
-      break;
-  }
-}
+void fwrite_stdout(const char* s, std::size_t n) { output::Send(output::From::kStandardOutput, s, n); }
 
 int printf(const char* fmt, ...) {
   va_list ap;

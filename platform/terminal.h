@@ -2,7 +2,9 @@
 // it, suspend and resume, the reading of its keys (a wait that a signal or
 // a time limit ends), and the sequence that gives it back. What the bytes
 // of a key mean is keys.h's; the character set text reaches it in is
-// charset.h's.
+// charset.h's. One implementation per system, in
+// platform/<system>/terminal.cpp (a console without suspend or signals
+// leaves those parts out).
 //
 // Two ways of holding it:
 //   the takeover screen (display): Hold() saves the modes and switches to

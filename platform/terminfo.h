@@ -1,9 +1,12 @@
-// The terminfo routines of the curses library's terminfo part (libtinfo),
-// under their own names, loaded with dlopen on the first setupterm: only a
-// run that draws on a terminal loads the library, so a run into a pipe or
-// a file maps and relocates nothing of it. The library is the one the build
-// found (its soname is TERMINFO_LIBRARY); a system without it is a terminal
-// whose description cannot be read.
+// The terminal's description, by the terminfo routines' own names: the
+// display asks it for the sequences it sends. One implementation per
+// system (platform/<system>/terminfo.cpp). On POSIX these are the curses
+// library's terminfo part (libtinfo), loaded with dlopen on the first
+// setupterm: only a run that draws on a terminal loads the library, so a
+// run into a pipe or a file maps and relocates nothing of it. The library
+// is the one the build found (its soname is TERMINFO_LIBRARY); a system
+// without it is a terminal whose description cannot be read. A system
+// whose console is always of one kind builds its description in.
 #pragma once
 
 namespace terminfo {
@@ -12,6 +15,10 @@ struct TERMINAL;  // the library's description of a terminal, held by it
 
 constexpr int OK = 0;
 constexpr int ERR = -1;
+
+// The terminal's type as the system names it (TERM), or null or "" where
+// it names none.
+const char* TerminalName();
 
 // The description in use, as the library's cur_term; null before setupterm.
 extern TERMINAL* cur_term;

@@ -1,6 +1,6 @@
 // The buffered stream of textfile.h, with its CR LF translation and its
 // number scan; how a file being written takes the older one's place is
-// replace.cpp's.
+// the system's (files.h).
 //
 // fscanint reads a number straight from the buffer where it can
 // (ScanBuffered); its plain twin, ScanCharacters, reads through the text
@@ -12,18 +12,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "charset.h"
 #include "decimal.h"
+#include "files.h"
 #include "format.h"
 #include "process.h"
-#include "replace.h"
+#include "utf8.h"
 
 namespace dos {
 
@@ -32,13 +30,14 @@ namespace {
 constexpr int kTransferSize = 8192;  // bytes moved by one read or write call
 constexpr unsigned char kCtrlZ = 0x1A;
 
-static_assert(kMaxOpenFiles <= replace::kMaxPending, "every open file may be replacing one");
+static_assert(kMaxOpenFiles <= files::kMaxWriters, "every open file may be writing a result");
 
 }  // namespace
 
 // Every member starts as zero: a slot is set up as a file is opened in it.
 struct FILE {
-  int fd;
+  files::Handle handle;    // reading: the file open
+  int writer;              // writing: the result being written
   int pos;                 // next byte to read / bytes waiting to be written
   int len;                 // bytes in buf (reading)
   int nunread;
@@ -59,7 +58,6 @@ struct FILE {
   bool lone_return;        // ... and carriage returns ended it
   int lines;               // reading: line feeds read so far
   int carry;               // reading: bytes beginning a character, kept at the end of buf
-  replace::Replacement replacement;  // what a file being written replaces, and how
   unsigned char buf[kTransferSize];
 };
 
@@ -84,7 +82,7 @@ void Failed(FILE* f, int err) {
 }
 
 bool Flush(FILE* f) {
-  bool ok = replace::WriteAll(f->fd, f->buf, static_cast<std::size_t>(f->pos));
+  bool ok = files::Write(f->writer, f->buf, static_cast<std::size_t>(f->pos));
   if (!ok) Failed(f, errno);
   f->pos = 0;
   return ok;
@@ -136,7 +134,7 @@ void Convert(FILE* f, int n, bool at_end) {
     if (took <= 0) {
       // The character whole, or the one byte that is none (the bytes left,
       // where the data ends inside a character).
-      std::size_t shown = took == charset::kNoForm && charset::Utf8() ? (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2) : 1;
+      std::size_t shown = took == charset::kNoForm && charset::Utf8() ? static_cast<std::size_t>(utf8::Length(c)) : 1;
       if (took == 0) shown = static_cast<std::size_t>(end - in);
       Unreadable(f, b + in, shown, took == charset::kNoForm ? took : charset::kInvalid);
       f->unconvertible = true;
@@ -161,9 +159,7 @@ bool ReadConverted(FILE* f) {
     }
     std::memmove(f->buf, f->buf + f->len, static_cast<std::size_t>(f->carry));
     f->pos = f->len = 0;
-    ssize_t n;
-    do n = ::read(f->fd, f->buf + f->carry, static_cast<std::size_t>(kTransferSize - f->carry));
-    while (n < 0 && errno == EINTR);
+    long n = files::Read(f->handle, f->buf + f->carry, static_cast<std::size_t>(kTransferSize - f->carry));
     if (n < 0) {
       Failed(f, errno);
       return false;
@@ -182,9 +178,7 @@ int RawGet(FILE* f) {
   if (f->pos == f->len) {
     if (f->ended) return EOF;
     if (f->unix_text) return ReadConverted(f) ? f->buf[f->pos++] : EOF;
-    ssize_t n;
-    do n = ::read(f->fd, f->buf, kTransferSize);
-    while (n < 0 && errno == EINTR);
+    long n = files::Read(f->handle, f->buf, kTransferSize);
     if (n < 0) {
       Failed(f, errno);
       return EOF;
@@ -215,35 +209,6 @@ int TextGet(FILE* f) {
   }
 }
 
-// Opens name for reading only if it is a regular file. O_NONBLOCK keeps a
-// FIFO from blocking the open; it is dropped again for the reads.
-int OpenForReading(const char* name) {
-  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat st {};
-  int err = 0;
-  if (::fstat(fd, &st) != 0) err = errno;
-  else if (S_ISDIR(st.st_mode)) err = EISDIR;
-  else if (!S_ISREG(st.st_mode)) err = kNotRegularFile;  // a FIFO, a device, a socket
-  if (err != 0) {
-    ::close(fd);
-    errno = err;
-    return -1;
-  }
-  replace::Block(fd);
-  return fd;
-}
-
-int OpenForWriting(FILE* f, const char* name) {
-  if (name[0] == '\0') {
-    errno = ENOENT;
-    return -1;
-  }
-  // A write past the file size limit fails (EFBIG) instead of ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-  return replace::Open(&f->replacement, name);
-}
-
 }  // namespace
 
 FILE* fopen(const char* name, const char* mode) {
@@ -263,11 +228,15 @@ FILE* fopen(const char* name, const char* mode) {
     return nullptr;
   }
   process::AtExit(process::Stage::kFiles, CloseAllAtExit);
-  int fd = writing ? OpenForWriting(f, name) : OpenForReading(name);
-  if (fd < 0) return nullptr;
+  if (writing) {
+    f->writer = files::Begin(name);
+    if (f->writer < 0) return nullptr;
+  } else {
+    f->handle = files::OpenForReading(name);
+    if (f->handle == files::kNoHandle) return nullptr;
+  }
   f->open = true;
   ++state.open_count;
-  f->fd = fd;
   f->writing = writing;
   f->binary = std::strchr(mode, 'b') != nullptr;
   f->unix_text = !f->binary && charset::UnixText();
@@ -286,11 +255,13 @@ int fclose(FILE* f) {
     if (f->pos == kTransferSize) Flush(f);
     f->buf[f->pos++] = '\n';
   }
-  if (f->writing) Flush(f);
-  replace::Replacement* r = &f->replacement;
-  if (r->replacing && !f->error && !replace::Complete(r, f->fd)) Failed(f, errno);
-  if (::close(f->fd) != 0) Failed(f, errno);
-  if (r->replacing && !replace::Finish(r, !f->error)) Failed(f, errno);
+  if (f->writing) {
+    Flush(f);
+    if (f->error) files::Abandon(f->writer);
+    else if (!files::Commit(f->writer)) Failed(f, errno);
+  } else if (!files::Close(f->handle)) {
+    Failed(f, errno);
+  }
   f->open = false;
   --state.open_count;
   if (!f->error) return 0;
@@ -469,9 +440,11 @@ int ferror(FILE* f) { return f->error ? 1 : 0; }
 const char* strerror(int err) {
   if (err == kNotRegularFile) return "not a regular file";
   if (err == kUnreadableText) return unreadable;
-  static_assert(replace::kLockWait == 5, "the words below give the wait");
+  static_assert(files::kLockWait == 5, "the words below give the wait");
   if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
-  return std::strerror(err);
+  if (err == files::kForeignLink) return "a link of another user in a shared directory";
+  if (err == files::kNameChanged) return "changed by another process while it was written";
+  return files::Words(err);
 }
 
 }  // namespace dos

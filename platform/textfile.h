@@ -9,7 +9,7 @@
 // Reading: only a regular file opens; a directory fails (EISDIR), a device
 // or a FIFO as no regular file (kNotRegularFile).
 //
-// Writing replaces the file whole or not at all (replace.h tells how): the
+// Writing replaces the file whole or not at all (files.h tells how): the
 // bytes go to a temporary file beside it, which fclose puts in place only
 // once everything has been written, flushed to the disk and closed without
 // error, under a lock on the file; on any failure, and on a fatal signal,
@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <cstdio>  // EOF
 
-#include "replace.h"
+#include "files.h"
 
 namespace dos {
 
@@ -42,8 +42,8 @@ constexpr int kMaxOpenFiles = 20;  // as many streams as DOS gave a program
 
 // Two failures the system has no errno for, given as errno values beyond
 // all of its own; strerror below words them.
-constexpr int kNotRegularFile = 0x10000;  // a file to read is a FIFO, a device, ...
-constexpr int kLockedTooLong = replace::kLockedTooLong;  // another process held the lock on a file to replace
+constexpr int kNotRegularFile = files::kNotRegularFile;  // a file to read is a FIFO, a device, ...
+constexpr int kLockedTooLong = files::kLockedTooLong;    // another process held the lock on a file to replace
 // Unix text (charset.h) with a character that has no code page 866 form,
 // or bytes that are no character of the locale's charset; strerror names
 // the line and the character ("line 2: "€" has no code page 866 form").
@@ -84,7 +84,7 @@ int feof(FILE* f);
 int ferror(FILE* f);
 
 // The words for an errno value a failure here left: the system's own
-// (std::strerror), or this module's for the two values above.
+// (files::Words), or this module's for the values above and files.h's.
 const char* strerror(int err);
 
 }  // namespace dos

@@ -4,8 +4,9 @@
 #
 # The programs' console texts are code page 866 (they came from DOS);
 # here their output goes through a pipe, so each program writes its plain
-# transcript, which iconv turns into UTF-8. Keys the programs wait for
-# come from standard input.
+# transcript, which iconv turns into UTF-8. Each runs on its sample, as the
+# build's table of programs names it, and the keys its waits take come from
+# standard input.
 #
 # It builds the programs alone (no tests, no benchmarks) in build/programs,
 # after installing what that needs and is missing (tools/install-deps.sh).
@@ -32,63 +33,67 @@ heading() {
   printf '\n=== %s\n' "$*"
 }
 
-declare -A shown=()
-run() {  # run NAME KEYS ARGS...: the program's transcript, then its status
-  local name=$1 keys=$2
-  shift 2
-  shown[$name]=1
-  set +e
-  printf '%b' "$keys" | "$bin/$name" "$@" | show
-  local status=${PIPESTATUS[1]}
-  set -e
-  echo "[exit status $status]"
+# What each program does, what its sample and its result file hold, and
+# how to read its transcript, in words; the facts (the sample, the keys its
+# waits take, the result file) are the build's table (programs.tsv).
+declare -A does=(
+  [zerozone]="regions of zeros in a matrix (cells touching in 8 directions)"
+  [tiles]="the 3 x 3 sliding-tile puzzle, every move shown (0 is the empty cell)"
+  [wordlink2]="the shortest line that lays each word over the end of the line before"
+  [textfix2]="turn line 1 into line 2 by greedy one-character edits (shift measure)"
+  [textfix]="turn line 1 into line 2 by greedy one-character edits (position measure)"
+  [choosek]="combinations of m elements taken k at a time"
+  [samesum]="two-digit numbers whose multiples by 2..9 share one digit sum")
+declare -A holds=(
+  [zeros.txt]="first the row and column counts, then the matrix"
+  [board.txt]="3 rows, 3 columns, then the board"
+  [pair.txt]="line 1 the source, line 2 the target")
+declare -A transcript=(
+  [tiles]="each board as the search shows it"
+  [wordlink2]="the joined line of every order tried"
+  [textfix2]="each pass shows the trial edits that improved, then the string after the chosen edit; the Russian line says the results are in the named file"
+  [textfix]="as textfix2's, by the position measure")
+declare -A writes=(
+  [tiles]="the final board, then the tiles moved"
+  [textfix2]="source, one edit a line, target"
+  [textfix]="source, one edit a line, target")
+
+about() {  # about TABLE KEY: " (its words)", or nothing
+  local -n table=$1
+  [ -n "${table[$2]:-}" ] && printf ' (%s)' "${table[$2]}"
+  return 0
 }
 
-heading "zerozone: regions of zeros in a matrix (cells touching in 8 directions)"
-cp "$root/samples/zeros.txt" .
-echo "input zeros.txt (first the row and column counts, then the matrix):"; cat zeros.txt
-run zerozone '\n' zeros.txt
-echo "result zerozone.txt:"; show < zerozone.txt
-
-heading "tiles: the 3 x 3 sliding-tile puzzle, every move shown (0 is the empty cell)"
-cp "$root/samples/board.txt" .
-echo "input board.txt (3 rows, 3 columns, then the board):"; cat board.txt
-echo "transcript (each board as the search shows it):"
-run tiles '\n' board.txt
-echo "result tiles.txt (the final board, then the tiles moved):"; show < tiles.txt
-
-heading "wordlink2: the shortest line that lays each word over the end of the line before"
-cp "$root/samples/words.txt" .
-echo "input words.txt:"; cat words.txt; echo
-echo "transcript (the joined line of every order tried):"
-run wordlink2 '\n\n' words.txt
-echo "result wordlink.txt:"; show < wordlink.txt
-
-heading "textfix2 and textfix: turn line 1 into line 2 by greedy one-character edits"
-cp "$root/samples/pair.txt" .
-echo "input pair.txt (line 1 the source, line 2 the target):"; cat pair.txt
-echo "(each pass shows the trial edits that improved, then the string after the chosen edit;"
-echo " the Russian line says the results are in the named file)"
-echo "textfix2 (shift measure), transcript:"
-run textfix2 '\n\n' pair.txt
-echo "result txtfix.txt (source, one edit a line, target):"; show < txtfix.txt
-echo "textfix (position measure), transcript:"
-run textfix '\n\n' pair.txt
-echo "result textfix.txt:"; show < textfix.txt
-
-heading "samesum: two-digit numbers whose multiples by 2..9 share one digit sum"
-run samesum ''
-
-heading "choosek: combinations of m elements taken k at a time"
-echo "answers typed: $(tr '\n' ' ' < "$root/samples/choosek.txt")"
-run choosek "$(cat "$root/samples/choosek.txt")\n"
-
-# Every program the build declares has its run above.
-missing=0
-while read -r name; do
-  if [ -z "${shown[$name]:-}" ]; then
-    echo "samples/run.sh: $name has no sample run here" >&2
-    missing=1
+# run NAME: the program on its sample, its transcript, its status and its
+# result file.
+run() {
+  local p=$1 args=() status
+  heading "$p${does[$p]:+: ${does[$p]}}"
+  case ${reads[$p]} in
+    file)
+      cp "$root/samples/${sample[$p]}" .
+      echo "input ${sample[$p]}$(about holds "${sample[$p]}"):"
+      cat "${sample[$p]}"
+      [ -z "$(tail -c 1 "${sample[$p]}")" ] || echo
+      args=("${sample[$p]}")
+      ;;
+    typed) echo "answers typed: $(tr '\n' ' ' < "$root/samples/${sample[$p]}")" ;;
+  esac
+  echo "transcript$(about transcript "$p"):"
+  set +e
+  { [ "${reads[$p]}" = typed ] && cat "$root/samples/${sample[$p]}"; printf '%b' "${keys[$p]}"; } |
+    "$bin/$p" "${args[@]}" | show
+  status=${PIPESTATUS[1]}
+  set -e
+  echo "[exit status $status]"
+  if [ -n "${result[$p]}" ]; then
+    echo "result ${result[$p]}$(about writes "$p"):"
+    show < "${result[$p]}"
   fi
-done < "$root/$build/programs.txt"
-exit "$missing"
+}
+
+source "$root/tools/program-table.sh"
+read_programs "$root/$build"
+for p in "${programs[@]}"; do
+  run "$p"
+done

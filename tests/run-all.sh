@@ -5,8 +5,9 @@
 # UndefinedBehaviorSanitizer, and clang++ with warnings as errors. Then
 # clang-tidy, a build of the programs alone without the test libraries,
 # the programs built with the default generator (Unix Makefiles), the
-# packages, and the web page: its build with emscripten and its tests in a
-# headless Chromium against the release build's programs.
+# packages, the Windows build with its tests under wine, and the web page:
+# its build with emscripten and its tests in a headless Chromium against
+# the release build's programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -41,6 +42,9 @@ cmake --build build/make -j "$jobs" >/dev/null
 
 echo "== packages"
 bash tests/install/check_package.sh build/release
+
+echo "== windows"
+bash tests/windows/run.sh build/windows build/release
 
 echo "== web page"
 bash web/tests/run.sh build/release

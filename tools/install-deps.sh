@@ -38,6 +38,9 @@ if [ "$set_name" = tests ]; then
   # dumb) and ncurses-bin the tic that compiles the hand-made ones.
   packages+=(libvterm-dev libgtest-dev clang clang-tidy libclang-rt-dev groff-base man-db
              locales dpkg-dev file lintian ncurses-base ncurses-bin)
+  # The Windows build and its tests: Debian's mingw-w64 cross compiler,
+  # GoogleTest's sources to build with it, and wine to run the programs.
+  packages+=(g++-mingw-w64-x86-64 googletest wine wine64)
 fi
 if [ "$set_name" = web ] || [ "$set_name" = tests ]; then
   # The web page: Debian's emscripten (with its Node.js), npm for xterm.js
@@ -88,7 +91,7 @@ without_dpkg() {
   fi
   if [ "$set_name" = tests ]; then
     modules+=(vterm gtest)
-    for c in clang++ clang-tidy groff man lintian tic; do
+    for c in clang++ clang-tidy groff man lintian tic x86_64-w64-mingw32-g++-posix wine; do
       command -v "$c" >/dev/null || missing+=("$c")
     done
     if command -v clang++ >/dev/null &&

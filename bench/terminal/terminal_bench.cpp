@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "bench_run.h"
 #include "programs.h"
@@ -26,6 +27,9 @@ struct Short {
   const char* bytes;  // its text
   int displays;       // the 10 ms pauses on the terminal
 };
+
+// The result file the build declares for the program; empty: none.
+std::string Result(std::string_view program) { return std::string(suite::Named(program).result); }
 
 // A board's displays: each is a "\r\n" and three rows.
 int Displays(const std::string& transcript) {
@@ -53,7 +57,7 @@ int main(int argc, char** argv) {
   const std::pair<std::string, std::string> done{"ENTER...", "x"};
   const Short runs[] = {
       {"zerozone, 10 x 10",
-       {"zerozone", "m.txt", "", 0, "zerozone.txt", {}},
+       {"zerozone", "m.txt", "", 0, Result("zerozone"), {}},
        "m.txt",
        "10 10\n"
        "0 1 0 0 2 0 0 3 0 0\n1 1 0 4 0 0 5 0 0 6\n0 0 0 0 7 0 0 0 8 0\n9 0 1 0 0 0 2 0 0 3\n"
@@ -61,22 +65,22 @@ int main(int argc, char** argv) {
        "0 7 0 0 8 0 0 9 0 0\n1 0 0 2 0 0 3 0 0 4\n",
        0},
       {"tiles, 1 2 3 / 4 5 0 / 7 8 6",
-       {"tiles", "b.txt", "", 0, "tiles.txt", {{"Press a key", "\r"}}},
+       {"tiles", "b.txt", "", 0, Result("tiles"), {{"Press a key", "\r"}}},
        "b.txt",
        "3 3\n1 2 3\n4 5 0\n7 8 6\n",
        -1},
       {"wordlink2, 3 words",
-       {"wordlink2", "w.txt", "", 0, "wordlink.txt", {{"wordlink.txt!", "x"}, done}},
+       {"wordlink2", "w.txt", "", 0, Result("wordlink2"), {{Result("wordlink2") + "!", "x"}, done}},
        "w.txt",
        "12\n23\n34",
        0},
       {"textfix2, 16 characters",
-       {"textfix2", "p.txt", "", 0, "txtfix.txt", {{"txtfix.txt!", "x"}, done}},
+       {"textfix2", "p.txt", "", 0, Result("textfix2"), {{Result("textfix2") + "!", "x"}, done}},
        "p.txt",
        "abcdefghabcdefgh\nabdcefhgabcxdefh\n",
        0},
       {"textfix, 16 characters",
-       {"textfix", "p.txt", "", 0, "textfix.txt", {{"textfix.txt!", "x"}, done}},
+       {"textfix", "p.txt", "", 0, Result("textfix"), {{Result("textfix") + "!", "x"}, done}},
        "p.txt",
        "abcdefghabcdefgh\nabdcefhgabcxdefh\n",
        0},
@@ -84,9 +88,9 @@ int main(int argc, char** argv) {
       {"samesum", {"samesum", "", "", 0, "", {}}, "", "", 0},
   };
 
-  for (const char* program : kPrograms)
-    if (std::none_of(std::begin(runs), std::end(runs), [&](const Short& s) { return s.job.program == program; })) {
-      std::fprintf(stderr, "terminal_bench: %s has no run here\n", program);
+  for (const suite::Program& program : suite::kPrograms)
+    if (std::none_of(std::begin(runs), std::end(runs), [&](const Short& s) { return s.job.program == program.name; })) {
+      std::fprintf(stderr, "terminal_bench: %s has no run here\n", std::string(program.name).c_str());
       return 1;
     }
 

@@ -15,9 +15,28 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench_run.h"
+#include "programs.h"
+
+namespace {
+
+using Dialogue = std::vector<std::pair<std::string, std::string>>;
+
+// The page's run of the program on its sample as the build declares it
+// (or on file, which replaces it), its dialogue answered.
+bench::Job OnSample(std::string_view program, const Dialogue& dialogue, const std::string& file = "") {
+  const suite::Program& p = suite::Named(program);
+  std::string arg = p.reads == suite::Reads::kFile ? file.empty() ? std::string(p.sample) : file : "";
+  return {std::string(program), arg, "", 0, std::string(p.result), dialogue};
+}
+
+std::string Note(std::string_view program) { return std::string(suite::Named(program).result) + "!"; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -27,8 +46,9 @@ int main(int argc, char** argv) {
   std::string samples = argv[1];
   int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   std::string dir = bench::MakeDir("web-native-bench");
-  for (const char* name : {"zeros.txt", "board.txt", "pair.txt"})
-    bench::WriteFile(dir + "/" + name, bench::ReadFile(samples + "/" + name));
+  for (const suite::Program& p : suite::kPrograms)
+    if (p.reads == suite::Reads::kFile)
+      bench::WriteFile(dir + "/" + std::string(p.sample), bench::ReadFile(samples + "/" + std::string(p.sample)));
   bench::WriteFile(dir + "/nine.txt", "alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\n");
   bench::WriteFile(dir + "/hard.txt", "3 3\n5 6 0\n4 3 7\n2 8 1\n");
   bench::WriteFile(dir + "/twelve.txt",
@@ -41,13 +61,13 @@ int main(int argc, char** argv) {
     int thrown = 0;  // 1: into a pipe drained here, 2: into /dev/null
   };
   const std::vector<Workload> workloads = {
-      {"zerozone", {"zerozone", "zeros.txt", "", 0, "zerozone.txt", {}}},
-      {"tiles", {"tiles", "board.txt", "", 0, "tiles.txt", {{"", "x"}, {"Press a key", "\r"}}}},
-      {"wordlink2", {"wordlink2", "nine.txt", "", 0, "wordlink.txt", {{"wordlink.txt!", "\r"}, done}}},
-      {"textfix2", {"textfix2", "pair.txt", "", 0, "txtfix.txt", {{"txtfix.txt!", "\r"}, done}}},
-      {"textfix", {"textfix", "pair.txt", "", 0, "textfix.txt", {{"textfix.txt!", "\r"}, done}}},
-      {"choosek", {"choosek", "", "", 0, "", {{"m: ", "5\r"}, {"k: ", "3\r"}}}},
-      {"samesum", {"samesum", "", "", 0, "", {}}},
+      {"zerozone", OnSample("zerozone", {})},
+      {"tiles", OnSample("tiles", {{"", "x"}, {"Press a key", "\r"}})},
+      {"wordlink2", OnSample("wordlink2", {{Note("wordlink2"), "\r"}, done}, "nine.txt")},
+      {"textfix2", OnSample("textfix2", {{Note("textfix2"), "\r"}, done})},
+      {"textfix", OnSample("textfix", {{Note("textfix"), "\r"}, done})},
+      {"choosek", OnSample("choosek", {{"m: ", "5\r"}, {"k: ", "3\r"}})},
+      {"samesum", OnSample("samesum", {})},
   };
   const bench::Job hard{"tiles", "hard.txt", "", 6, "", {{"", "x"}, {"Press a key", "\r"}}};
   const bench::Job twelve{"wordlink2", "twelve.txt", "", 0, "wordlink.txt", {{"wordlink.txt!", "\r"}, done}};

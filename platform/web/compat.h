@@ -1,7 +1,6 @@
-// What the web toolchain's libraries lack, given to every file of the web
-// build (platform/web/platform.cmake) in the standard's and Linux's own
-// names: std::bit_cast, and statx (missing.c), which the page's file
-// system answers as a system without it would.
+// What the web toolchain's C++ library lacks, given to every file of the
+// web build (platform/web/platform.cmake) in the standard's own name:
+// std::bit_cast.
 #pragma once
 
 #ifdef __cplusplus
@@ -20,24 +19,4 @@ constexpr To bit_cast(const From& from) noexcept {
 
 }  // namespace std
 #endif
-#endif
-
-#include <stdint.h>
-#include <sys/stat.h>
-
-#ifndef STATX_ATTR_APPEND
-#define AT_STATX_SYNC_AS_STAT 0x0000
-#define STATX_ATTR_APPEND 0x00000020
-
-// Only the fields this project reads, for a statx that always fails.
-struct statx {
-  uint32_t stx_mask;
-  uint64_t stx_attributes;
-  uint64_t stx_attributes_mask;
-};
-
-#ifdef __cplusplus
-extern "C"
-#endif
-int statx(int dirfd, const char* path, int flags, unsigned mask, struct statx* buf);
 #endif

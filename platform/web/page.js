@@ -31,19 +31,4 @@ mergeInto(LibraryManager.library, {
     });
   },
   page_write: function(fd, s, n) { Module.page.write(fd, HEAPU8.slice(s, s + n)); },
-  // Every monotonic clock, the coarse one the display reads too, from the
-  // page's clock (the toolchain's own knows only CLOCK_MONOTONIC).
-  clock_gettime__deps: ['$setErrNo'],
-  clock_gettime: function(clk_id, tp) {
-    var now;
-    if (clk_id === 0) now = Date.now();
-    else if (clk_id === 1 || clk_id === 4 || clk_id === 6) now = performance.now();
-    else {
-      setErrNo(28);  // EINVAL
-      return -1;
-    }
-    HEAP32[tp >> 2] = (now / 1000) | 0;
-    HEAP32[(tp + 4) >> 2] = ((now % 1000) * 1000 * 1000) | 0;
-    return 0;
-  },
 });

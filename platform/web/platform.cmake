@@ -1,10 +1,16 @@
-# The web build's platform (included by platform/CMakeLists.txt under
-# emscripten): the page's terminal (terminal.cpp) and the built-in
-# description of its xterm-256color screen (terminfo.cpp) stand in for the
-# Unix terminal and the terminfo library; everything else is the same code.
-get_target_property(sources platform SOURCES)
-list(REMOVE_ITEM sources terminal.cpp terminfo.cpp)
-set_property(TARGET platform PROPERTY SOURCES
-  ${sources} web/terminal.cpp web/terminfo.cpp web/run.c web/missing.c)
+# The web page's side of the platform (DOSCLASSICS_SYSTEM web, set by
+# cmake/web.cmake): the page's terminal (terminal.cpp), the built-in
+# description of its xterm-256color screen (terminfo.cpp), its standard
+# streams, character set and clock, the run's files in the page's memory,
+# and Stop as the one fatal event.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/codeset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run.c
+  ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp)
 # What this toolchain's C++ library lacks (std::bit_cast), for every file.
 target_compile_options(platform PUBLIC "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat.h")

@@ -10,8 +10,6 @@
 // seen: at most every kYieldMs.
 #include "../terminal.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 #include <emscripten.h>
@@ -72,13 +70,9 @@ void Prepare() {
   process::AtExit(process::Stage::kFiles, Exiting);
 }
 
-// Stop or Ctrl-C at the page: the run ends as SIGINT ends it on a
-// terminal, by the signal's steps (temporary files removed, the screen
-// given back) and status 128 + SIGINT, without the normal way out.
 [[noreturn]] void Stopped() {
   state.stopping = true;
-  std::raise(SIGINT);
-  std::_Exit(128 + SIGINT);
+  page::Interrupted();
 }
 
 int Checked(int answer) {

@@ -77,6 +77,8 @@ char* Fill(const char* cap, ...) {
 
 }  // namespace
 
+const char* TerminalName() { return "xterm-256color"; }
+
 int setupterm(const char*, int, int* err) {
   cur_term = &page_terminal;
   if (err != nullptr) *err = 1;

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <iterator>
 #include <linux/fs.h>
@@ -43,7 +44,8 @@ namespace fs = std::filesystem;
 
 struct Program {
   const char* name;
-  const char* result;      // its result file
+  // Its result file, as the build declares it.
+  std::string result() const { return std::string(suite::Named(name).result); }
   const char* ok;          // its success text as Error shows it
   std::string start;       // what it shows before it reads its input
   std::string open_error;  // its closing message for status 2
@@ -61,30 +63,30 @@ const std::string kFileOpenError = Closing(2, "File open error");
 const std::string kScriptShown = "abc -> acb\r\n\r DEL 1  (ac)\n\r INS 2 b\n";
 
 const Program kZerozone{
-    .name = "zerozone", .result = "zerozone.txt", .ok = "OK",
+    .name = "zerozone", .ok = "OK",
     .start = "\n Подсчет числа областей, состоящих из нулей"_866, .open_error = kOpenError,
     .input = "2 2 0 1 1 0", .output = "0 1 \r\n1 0 \r\n\r\n 1 областей, состоящих из нулей"_866,
     .working = "", .done = "\n See the ZEROZONE.TXT"};
 const Program kTiles{
-    .name = "tiles", .result = "tiles.txt", .ok = "OK!", .start = "", .open_error = kOpenError,
+    .name = "tiles", .ok = "OK!", .start = "", .open_error = kOpenError,
     .input = "3 3 1 2 3 4 5 6 7 0 8",
     .output = "1 2 3 \r\n4 5 6 \r\n7 8 0 \r\n"
               "\r\n 7\r\n 4\r\n 5\r\n 2\r\n 3\r\n 6\r\n 2\r\n 3\r\n 6\r\n 2"
               "\r\n 3\r\n 6\r\n 2\r\n 3\r\n 6\r\n 5\r\n 4\r\n 7\r\n 8",
     .working = std::nullopt, .done = "\n See the TILES.TXT" + Shown("OK")};
 const Program kWordlink{
-    .name = "wordlink2", .result = "wordlink.txt", .ok = "\x8E\x8A!", .start = "",
+    .name = "wordlink2", .ok = "\x8E\x8A!", .start = "",
     .open_error = kFileOpenError, .input = "ab\nbc\ncd", .output = "abcd",
     .working = "\r\nabcd\r\nbcabcd\r\ncdabc",
     .done = "\r\n Результаты в файле wordlink.txt!"_866 + Closing(0, "ОК"_866)};
 const Program kTextfix2{
-    .name = "textfix2", .result = "txtfix.txt", .ok = "\x8E\x8A!",
+    .name = "textfix2", .ok = "\x8E\x8A!",
     .start = Bar("String Processor. Needs DOS mode with cyrillic symbols for normal working"),
     .open_error = kFileOpenError, .input = "abc\nacb\n",
     .output = "abc\r\nDEL 1   \r\nINS 2 b\r\nacb\r\n", .working = kScriptShown,
     .done = "\r\n Результаты в файле txtfix.txt!"_866 + Closing(0, "ОК"_866), .opens_first = true};
 const Program kTextfix{
-    .name = "textfix", .result = "textfix.txt", .ok = "\x8E\x8A!",
+    .name = "textfix", .ok = "\x8E\x8A!",
     .start = Bar("String Processor. Needs DOS mode for normal working"),
     .open_error = kFileOpenError, .input = "abc\nacb\n",
     .output = "abc\r\nDEL 1\r\nINS 2 b\r\nacb\r\n", .working = kScriptShown,
@@ -92,15 +94,22 @@ const Program kTextfix{
 
 const Program* const kFilePrograms[] = {&kZerozone, &kTiles, &kWordlink, &kTextfix2, &kTextfix};
 
-// The programs that take no file: those the build declares (programs.h)
-// that have no row above.
-std::vector<const char*> ProgramsWithoutAFile() {
-  std::vector<const char*> names;
-  for (const char* name : kPrograms)
-    if (std::none_of(std::begin(kFilePrograms), std::end(kFilePrograms),
-                     [&](const Program* p) { return std::strcmp(p->name, name) == 0; }))
-      names.push_back(name);
+// The programs that take no file, as the build declares them (programs.h).
+std::vector<std::string> ProgramsWithoutAFile() {
+  std::vector<std::string> names;
+  for (const suite::Program& program : suite::kPrograms)
+    if (program.reads != suite::Reads::kFile) names.emplace_back(program.name);
   return names;
+}
+
+// Every program the build declares to read a file has its row above.
+TEST(HardInputs, EveryProgramThatReadsAFileHasARow) {
+  for (const suite::Program& program : suite::kPrograms) {
+    if (program.reads != suite::Reads::kFile) continue;
+    EXPECT_TRUE(std::any_of(std::begin(kFilePrograms), std::end(kFilePrograms),
+                            [&](const Program* p) { return p->name == program.name; }))
+        << program.name << " has no row in kFilePrograms";
+  }
 }
 
 // kStdin: in.txt is a link to /dev/stdin, which is a pipe.
@@ -239,7 +248,7 @@ TEST(HardInputs, NoFileBreaksAProgram) {
       fs::create_symlink("/dev/stdin", dir.Path("in.txt"));
     }
     dir.Write("other.txt", "not to be touched\r\n");
-    auto before = Snapshot(dir, c.program->result);
+    auto before = Snapshot(dir, c.program->result());
     std::optional<std::string> input;
     if (c.input == Input::kStdin) input = c.program->input;
     RunResult r = RunProgram(c.program->name,
@@ -252,10 +261,10 @@ TEST(HardInputs, NoFileBreaksAProgram) {
       EXPECT_EQ(r.out, *c.console) << "got:  " << Hex(r.out) << "\nwant: " << Hex(*c.console);
     }
     EXPECT_EQ(r.err, ErrLine(*c.program, "in.txt", c.cause));
-    EXPECT_EQ(Snapshot(dir, c.program->result), before);
+    EXPECT_EQ(Snapshot(dir, c.program->result()), before);
     // Every failure here comes before the result is made, but a search
     // that ends short of its target, which writes its script first.
-    EXPECT_EQ(dir.Exists(c.program->result), c.status == 0 || (c.program->opens_first && c.status == 4));
+    EXPECT_EQ(dir.Exists(c.program->result()), c.status == 0 || (c.program->opens_first && c.status == 4));
   }
 }
 
@@ -329,7 +338,7 @@ TEST(Arguments, HelpVersionAndPaths) {
         case kUsage:
           EXPECT_TRUE(r.out.starts_with("Usage: " + std::string(p->name) + " FILE\n")) << r.out;
           EXPECT_NE(r.out.find("\nInput: FILE holds "), std::string::npos) << r.out;
-          EXPECT_NE(r.out.find("\nResult: " + std::string(p->result) + " in the current directory"),
+          EXPECT_NE(r.out.find("\nResult: " + std::string(p->result()) + " in the current directory"),
                     std::string::npos) << r.out;
           EXPECT_NE(r.out.find("\nText: DOSCLASSICS_TEXT=unix "), std::string::npos) << r.out;
           EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p->name) + "\n")) << r.out;
@@ -338,7 +347,7 @@ TEST(Arguments, HelpVersionAndPaths) {
           EXPECT_EQ(r.out, p->name + kVersion);
           break;
         case kRun:
-          EXPECT_EQ(dir.Read(p->result), p->output) << Hex(dir.Read(p->result));
+          EXPECT_EQ(dir.Read(p->result()), p->output) << Hex(dir.Read(p->result()));
           EXPECT_TRUE(r.out.ends_with(p->done)) << Hex(r.out);
           break;
         case kFailure:
@@ -347,7 +356,7 @@ TEST(Arguments, HelpVersionAndPaths) {
       int status = framed ? row.framed_status : row.status;
       EXPECT_EQ(r.status, status);
       if (row.shows != kRun) {
-        EXPECT_FALSE(dir.Exists(p->result));
+        EXPECT_FALSE(dir.Exists(p->result()));
       }
       std::string cause = framed ? row.framed_cause : row.cause;
       std::string err = cause.empty() ? "" : std::string(p->name) + ": " + (*row.name ? std::string(row.name) + ": " : "") + cause + "\n";
@@ -355,7 +364,7 @@ TEST(Arguments, HelpVersionAndPaths) {
     }
   // The programs that take no file answer always, and otherwise run as
   // they do without arguments.
-  for (const char* p : ProgramsWithoutAFile()) {
+  for (const std::string& p : ProgramsWithoutAFile()) {
     SCOPED_TRACE(p);
     TempDir dir;
     for (const char* name : {"--help", "-h", "--version"}) dir.Write(name, "4\n2\n");
@@ -440,11 +449,11 @@ bool attributes_taken = false;
 // What the result file's name is before a run, and what must hold after
 // it besides the status and the console.
 struct NameState {
-  const char* what;
-  void (*prepare)(const TempDir& dir, const std::string& result);
+  std::string what;
+  std::function<void(const TempDir& dir, const std::string& result)> prepare;
   int status;
   const char* cause;  // what the line on standard error gives; "" for none
-  void (*check)(const TempDir& dir, const Program& p);
+  std::function<void(const TempDir& dir, const Program& p)> check;
   bool as_nobody = false;  // file modes bind even a run by root
   bool refused = false;    // the open fails (not a later write)
   int as_user = -1;        // run by root as this user (and group)
@@ -453,8 +462,8 @@ struct NameState {
 const NameState kNameStates[] = {
     {"absent: a new file, 0666 less the umask", [](const TempDir&, const std::string&) {}, 0, "",
      [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
-       EXPECT_EQ(Mode(dir.Path(p.result)), 0640);
+       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
+       EXPECT_EQ(Mode(dir.Path(p.result())), 0640);
      }},
     {"an older file with mode 0600: replaced, the mode kept",
      [](const TempDir& dir, const std::string& result) {
@@ -463,8 +472,8 @@ const NameState kNameStates[] = {
      },
      0, "",
      [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
-       EXPECT_EQ(Mode(dir.Path(p.result)), 0600);
+       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
+       EXPECT_EQ(Mode(dir.Path(p.result())), 0600);
      }},
     {"a link to a file: the file replaced in its directory, the link kept",
      [](const TempDir& dir, const std::string& result) {
@@ -474,7 +483,7 @@ const NameState kNameStates[] = {
      },
      0, "",
      [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(fs::read_symlink(dir.Path(p.result)), "keep/real.txt");
+       EXPECT_EQ(fs::read_symlink(dir.Path(p.result())), "keep/real.txt");
        EXPECT_EQ(dir.Read("keep/real.txt"), p.output) << Hex(dir.Read("keep/real.txt"));
        EXPECT_EQ(Names(dir.Path("keep")), std::set<std::string>{"real.txt"});
      }},
@@ -483,20 +492,20 @@ const NameState kNameStates[] = {
      },
      2, "No space left on device",
      [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(fs::read_symlink(dir.Path(p.result)), "/dev/full");
+       EXPECT_EQ(fs::read_symlink(dir.Path(p.result())), "/dev/full");
        EXPECT_TRUE(fs::is_character_file("/dev/full"));
      }},
     {"a FIFO without a reader: refused at once", [](const TempDir& dir, const std::string& result) {
        ASSERT_EQ(::mkfifo(dir.Path(result).c_str(), 0644), 0);
      },
-     2, "No such device or address", [](const TempDir& dir, const Program& p) { EXPECT_TRUE(fs::is_fifo(dir.Path(p.result))); }, false,
+     2, "No such device or address", [](const TempDir& dir, const Program& p) { EXPECT_TRUE(fs::is_fifo(dir.Path(p.result()))); }, false,
      true},
     {"a directory",
      [](const TempDir& dir, const std::string& result) { fs::create_directory(dir.Path(result)); },
      2, "Is a directory",
      [](const TempDir& dir, const Program& p) {
-       EXPECT_TRUE(fs::is_directory(dir.Path(p.result)));
-       EXPECT_TRUE(fs::is_empty(dir.Path(p.result)));
+       EXPECT_TRUE(fs::is_directory(dir.Path(p.result())));
+       EXPECT_TRUE(fs::is_empty(dir.Path(p.result())));
      },
      false, true},
     // The older file itself may be written by anyone: only the directory
@@ -510,8 +519,8 @@ const NameState kNameStates[] = {
      0, "",
      [](const TempDir& dir, const Program& p) {
        ::chmod(dir.path().c_str(), 0755);
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
-       EXPECT_EQ(Mode(dir.Path(p.result)), 0666);
+       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
+       EXPECT_EQ(Mode(dir.Path(p.result())), 0666);
      },
      true},
     {"a file with a second name: written in place, both names see the result",
@@ -522,9 +531,9 @@ const NameState kNameStates[] = {
      },
      0, "",
      [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
        EXPECT_EQ(dir.Read("keep/other.txt"), p.output);
-       EXPECT_EQ(Stat(dir.Path(p.result)).st_ino, Stat(dir.Path("keep/other.txt")).st_ino);
+       EXPECT_EQ(Stat(dir.Path(p.result())).st_ino, Stat(dir.Path("keep/other.txt")).st_ino);
      }},
     {"an older file with an ACL and an extended attribute: both kept",
      [](const TempDir& dir, const std::string& result) {
@@ -537,8 +546,8 @@ const NameState kNameStates[] = {
      },
      0, "",
      [](const TempDir& dir, const Program& p) {
-       std::string name = dir.Path(p.result);
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       std::string name = dir.Path(p.result());
+       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
        if (!attributes_taken) return;
        EXPECT_EQ(Attribute(name, "user.note"), "kept");
        EXPECT_EQ(Attribute(name, "system.posix_acl_access"), Acl());
@@ -554,8 +563,8 @@ const NameState kNameStates[] = {
      },
      0, "",
      [](const TempDir& dir, const Program& p) {
-       std::string name = dir.Path(p.result);
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       std::string name = dir.Path(p.result());
+       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
        if (!attributes_taken) return;
        EXPECT_EQ(Attribute(name, "system.posix_acl_access"), "");
        EXPECT_EQ(Mode(name), 0640);
@@ -570,66 +579,61 @@ const NameState kNameStates[] = {
      },
      0, "",
      [](const TempDir& dir, const Program& p) {
-       std::string name = dir.Path(p.result);
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
+       std::string name = dir.Path(p.result());
+       EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
        if (!attributes_taken) return;
        EXPECT_EQ(Attribute(name, "system.posix_acl_access"), Acl());
        EXPECT_EQ(Mode(name), 0660);
      }},
 };
 
-// Files of other users, which only root can set up.
-const NameState kOtherUsersNames[] = {
-    {"another user's file, run by root: its owner, group and mode kept",
-     [](const TempDir& dir, const std::string& result) {
-       dir.Write(result, kOlder);
-       ASSERT_EQ(::chown(dir.Path(result).c_str(), 65534, 65534), 0);
-       ::chmod(dir.Path(result).c_str(), 0604);
-     },
-     0, "",
-     [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
-       struct stat st = Stat(dir.Path(p.result));
-       EXPECT_EQ(st.st_uid, 65534u);
-       EXPECT_EQ(st.st_gid, 65534u);
-       EXPECT_EQ(st.st_mode & 07777, 0604u);
-     }},
+// An older result of another owner or group, which only root can set up:
+// the directory's mode, the file's owner, group and mode, and the user who
+// runs the program (-1: root). Each is kept, by the rename or by a writing
+// in place.
+struct OwnedName {
+  const char* what;
+  mode_t dir_mode;  // 0: as the test directory is made
+  uid_t uid;
+  gid_t gid;
+  mode_t file_mode;
+  int as_user;
+};
+
+const OwnedName kOwnedNames[] = {
+    {"another user's file, run by root: its owner, group and mode kept", 0, 65534, 65534, 0604, -1},
     // The sticky directory refuses to let user 2002 rename over a file of
     // user 2001's, which 2002 may write all the same.
-    {"a sticky directory, another user's writable file: written in place",
-     [](const TempDir& dir, const std::string& result) {
-       ::chmod(dir.path().c_str(), 01777);
-       dir.Write(result, kOlder);
-       ASSERT_EQ(::chown(dir.Path(result).c_str(), 2001, 2001), 0);
-       ::chmod(dir.Path(result).c_str(), 0666);
-     },
-     0, "",
-     [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
-       struct stat st = Stat(dir.Path(p.result));
-       EXPECT_EQ(st.st_uid, 2001u);
-       EXPECT_EQ(st.st_mode & 07777, 0666u);
-     },
-     false, false, 2002},
+    {"a sticky directory, another user's writable file: written in place", 01777, 2001, 2001, 0666, 2002},
     // User 2002's own file, whose group 2003 (2002 is no member of it) may
     // write it: renamed over, it would have group 2002.
-    {"the user's own file, of a group not the user's: written in place, the group kept",
-     [](const TempDir& dir, const std::string& result) {
-       ::chmod(dir.path().c_str(), 0777);
-       dir.Write(result, kOlder);
-       ASSERT_EQ(::chown(dir.Path(result).c_str(), 2002, 2003), 0);
-       ::chmod(dir.Path(result).c_str(), 0664);
-     },
-     0, "",
-     [](const TempDir& dir, const Program& p) {
-       EXPECT_EQ(dir.Read(p.result), p.output) << Hex(dir.Read(p.result));
-       struct stat st = Stat(dir.Path(p.result));
-       EXPECT_EQ(st.st_uid, 2002u);
-       EXPECT_EQ(st.st_gid, 2003u);
-       EXPECT_EQ(st.st_mode & 07777, 0664u);
-     },
-     false, false, 2002},
+    {"the user's own file, of a group not the user's: written in place, the group kept", 0777, 2002, 2003, 0664,
+     2002},
 };
+
+// A symbolic link of user 65534's in a shared directory (sticky, writable
+// by all), leading to a file of root's: refused before anything is
+// written, the file and the link as they were.
+const NameState kForeignLinkName = {
+    "another user's link in a shared directory: refused",
+    [](const TempDir& dir, const std::string& result) {
+      ::chmod(dir.path().c_str(), 01777);
+      fs::create_directory(dir.Path("keep"));
+      dir.Write("keep/root.txt", kOlder);
+      ::chmod(dir.Path("keep/root.txt").c_str(), 0600);
+      fs::create_symlink("keep/root.txt", dir.Path(result));
+      ASSERT_EQ(::lchown(dir.Path(result).c_str(), 65534, 65534), 0);
+    },
+    2, "a link of another user in a shared directory",
+    [](const TempDir& dir, const Program& p) {
+      EXPECT_EQ(fs::read_symlink(dir.Path(p.result())), "keep/root.txt");
+      EXPECT_EQ(dir.Read("keep/root.txt"), kOlder);
+      struct stat st = Stat(dir.Path("keep/root.txt"));
+      EXPECT_EQ(st.st_uid, 0u);
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+      EXPECT_EQ(Names(dir.Path("keep")), std::set<std::string>{"root.txt"});
+    },
+    false, true};
 
 void CheckNameStates(std::span<const NameState> states) {
   mode_t saved = ::umask(027);
@@ -640,7 +644,7 @@ void CheckNameStates(std::span<const NameState> states) {
       TempDir dir;
       dir.Write("in.txt", p->input);
       ::chmod(dir.Path("in.txt").c_str(), 0644);
-      s.prepare(dir, p->result);
+      s.prepare(dir, p->result());
       // A run as nobody needs a program nobody may reach, wherever the build is.
       TempDir bin;
       std::string program = ProgramPath(p->name);
@@ -656,11 +660,11 @@ void CheckNameStates(std::span<const NameState> states) {
       std::string before = s.refused && p->opens_first ? p->start : working;
       std::string want = before + (s.status == 0 ? p->done : p->open_error);
       EXPECT_EQ(r.out, want) << "got:  " << Hex(r.out) << "\nwant: " << Hex(want);
-      EXPECT_EQ(r.err, ErrLine(*p, p->result, s.cause));
+      EXPECT_EQ(r.err, ErrLine(*p, p->result(), s.cause));
       s.check(dir, *p);
       std::set<std::string> names = Names(dir.path());
       names.erase("keep");
-      EXPECT_EQ(names, (std::set<std::string>{"in.txt", p->result})) << "no temporary file is left";
+      EXPECT_EQ(names, (std::set<std::string>{"in.txt", p->result()})) << "no temporary file is left";
     }
   }
   ::umask(saved);
@@ -668,9 +672,33 @@ void CheckNameStates(std::span<const NameState> states) {
 
 TEST(ResultFile, EveryStateOfItsName) { CheckNameStates(kNameStates); }
 
+// The state an OwnedName stands for: the file set up, then found with
+// the result and its owner, group and mode as they were.
+NameState Owned(const OwnedName& o) {
+  return {o.what,
+          [o](const TempDir& dir, const std::string& result) {
+            if (o.dir_mode != 0) ::chmod(dir.path().c_str(), o.dir_mode);
+            dir.Write(result, kOlder);
+            ASSERT_EQ(::chown(dir.Path(result).c_str(), o.uid, o.gid), 0);
+            ::chmod(dir.Path(result).c_str(), o.file_mode);
+          },
+          0, "",
+          [o](const TempDir& dir, const Program& p) {
+            EXPECT_EQ(dir.Read(p.result()), p.output) << Hex(dir.Read(p.result()));
+            struct stat st = Stat(dir.Path(p.result()));
+            EXPECT_EQ(st.st_uid, o.uid);
+            EXPECT_EQ(st.st_gid, o.gid);
+            EXPECT_EQ(st.st_mode & 07777, o.file_mode);
+          },
+          false, false, o.as_user};
+}
+
 TEST(ResultFile, EveryStateOfAnotherUsersName) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user and running as one needs root";
-  CheckNameStates(kOtherUsersNames);
+  std::vector<NameState> states;
+  for (const OwnedName& o : kOwnedNames) states.push_back(Owned(o));
+  states.push_back(kForeignLinkName);
+  CheckNameStates(states);
 }
 
 TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
@@ -683,14 +711,14 @@ TEST(ResultFile, AFullFileSystemKeepsTheOlderResult) {
     FullFileSystem full(dir.Path("fs"));
     if (!full.mounted()) GTEST_SKIP() << "no tmpfs could be mounted here: " << std::strerror(errno);
     std::string older = std::string(3000, 'o') + "\r\n";  // the size of a fragment, to show a cut
-    dir.Write("fs/" + std::string(p->result), older);
+    dir.Write("fs/" + std::string(p->result()), older);
     full.Fill();
     RunResult r = RunProgram(p->name, {.args = {"../in.txt"}, .dir = dir.Path("fs"), .timeout_seconds = 60});
     EXPECT_EQ(r.status, 2) << "signal " << r.signal;
     EXPECT_EQ(r.out, working + p->open_error) << Hex(r.out);
-    EXPECT_EQ(r.err, ErrLine(*p, p->result, "No space left on device"));
-    EXPECT_EQ(dir.Read("fs/" + std::string(p->result)), older) << "byte for byte";
-    EXPECT_EQ(Names(dir.Path("fs")), (std::set<std::string>{"filler", p->result}))
+    EXPECT_EQ(r.err, ErrLine(*p, p->result(), "No space left on device"));
+    EXPECT_EQ(dir.Read("fs/" + std::string(p->result())), older) << "byte for byte";
+    EXPECT_EQ(Names(dir.Path("fs")), (std::set<std::string>{"filler", p->result()}))
         << "no temporary file is left";
   }
 }
@@ -703,14 +731,14 @@ TEST(ResultFile, AFileSizeLimitKeepsTheOlderResult) {
     std::string working = Working(*p);
     TempDir dir;
     dir.Write("in.txt", p->input);
-    dir.Write(p->result, kOlder);
+    dir.Write(p->result(), kOlder);
     RunResult r = RunPath("/bin/bash", {.args = {"-c", "ulimit -f 0; exec \"$0\" in.txt", ProgramPath(p->name)},
                                         .dir = dir.path(), .timeout_seconds = 60});
     EXPECT_EQ(r.status, 2) << "signal " << r.signal;
     EXPECT_EQ(r.out, working + p->open_error) << Hex(r.out);
-    EXPECT_EQ(r.err, ErrLine(*p, p->result, "File too large"));
-    EXPECT_EQ(dir.Read(p->result), kOlder);
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", p->result})) << "no temporary file is left";
+    EXPECT_EQ(r.err, ErrLine(*p, p->result(), "File too large"));
+    EXPECT_EQ(dir.Read(p->result()), kOlder);
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", p->result()})) << "no temporary file is left";
   }
 }
 
@@ -785,16 +813,16 @@ TEST(ResultFile, ALockHeldTooLongKeepsTheOlderResult) {
   std::string working = Working(p);
   TempDir dir;
   dir.Write("in.txt", p.input);
-  dir.Write(p.result, kOlder);
-  ASSERT_EQ(::link(dir.Path(p.result).c_str(), dir.Path("other.txt").c_str()), 0);
-  HeldLock lock(dir.Path(p.result));
+  dir.Write(p.result(), kOlder);
+  ASSERT_EQ(::link(dir.Path(p.result()).c_str(), dir.Path("other.txt").c_str()), 0);
+  HeldLock lock(dir.Path(p.result()));
   ASSERT_TRUE(lock.held());
   RunResult r = RunProgram(p.name, {.args = {"in.txt"}, .dir = dir.path(), .timeout_seconds = 60});
   EXPECT_EQ(r.status, 2) << "signal " << r.signal;
   EXPECT_EQ(r.out, working + p.open_error) << Hex(r.out);
-  EXPECT_EQ(r.err, ErrLine(p, p.result, "locked by another process (waited 5 seconds)"));
-  EXPECT_EQ(dir.Read(p.result), kOlder);
-  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", "other.txt", p.result}));
+  EXPECT_EQ(r.err, ErrLine(p, p.result(), "locked by another process (waited 5 seconds)"));
+  EXPECT_EQ(dir.Read(p.result()), kOlder);
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", "other.txt", p.result()}));
 }
 
 // The append-only flag (chattr +a) of a directory, cleared again at the
@@ -842,8 +870,8 @@ TEST(ResultFile, AnAppendOnlyDirectoryKeepsNoTemporaryFile) {
       std::string working = Working(*p);
       TempDir dir;
       dir.Write("in.txt", p->input);
-      if (older) dir.Write(p->result, kOlder);
-      ino_t inode = older ? Stat(dir.Path(p->result)).st_ino : 0;
+      if (older) dir.Write(p->result(), kOlder);
+      ino_t inode = older ? Stat(dir.Path(p->result())).st_ino : 0;
       RunResult r;
       {
         AppendOnly flag(dir.path());
@@ -853,11 +881,11 @@ TEST(ResultFile, AnAppendOnlyDirectoryKeepsNoTemporaryFile) {
       EXPECT_EQ(r.status, 0) << "signal " << r.signal;
       EXPECT_EQ(r.out, working + p->done) << Hex(r.out);
       EXPECT_EQ(r.err, "");
-      EXPECT_EQ(dir.Read(p->result), p->output) << Hex(dir.Read(p->result));
+      EXPECT_EQ(dir.Read(p->result()), p->output) << Hex(dir.Read(p->result()));
       if (older) {
-        EXPECT_EQ(Stat(dir.Path(p->result)).st_ino, inode) << "the same file, written in place";
+        EXPECT_EQ(Stat(dir.Path(p->result())).st_ino, inode) << "the same file, written in place";
       }
-      EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", p->result})) << "no temporary file is left";
+      EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"in.txt", p->result()})) << "no temporary file is left";
     }
 }
 
@@ -914,10 +942,10 @@ pid_t StartWatcher(const std::string& dir, const WatcherPipes& pipes) {
 }
 
 // A result only its owner may read (root's, 0600) is never readable by
-// another user at any step of a run: a watcher running as that user tries
-// to open every file the run makes or changes, at each event; and while
-// the run waits for the result's lock (held here), its temporary file is
-// 0600, on the rename's path as on the writing in place.
+// another user at any step of a run, on the rename's path as on the
+// writing in place: a watcher running as that user tries to open every
+// file the run makes or changes, at each event. (The temporary file's own
+// mode at each step is the replace tests'.)
 TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user to read needs root";
   enum Kind { kRenamed, kLinked, kNew };
@@ -933,9 +961,9 @@ TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
     TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
     dir.Write("in.txt", p.input);
-    const std::string result = dir.Path(p.result);
+    const std::string result = dir.Path(p.result());
     if (c.kind != kNew) {
-      dir.Write(p.result, kOlder);
+      dir.Write(p.result(), kOlder);
       ::chmod(result.c_str(), 0600);
     }
     if (c.kind == kLinked) {
@@ -948,25 +976,11 @@ TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
     pid_t watcher = StartWatcher(dir.path(), pipes);
     char r = 0;
     ASSERT_EQ(::read(pipes.ready[0], &r, 1), 1) << "the watcher is watching";
-    std::optional<HeldLock> lock;
-    if (c.kind != kNew) lock.emplace(result);
     // The common umask, which leaves what a run makes readable by all,
     // but where the new name is to be private.
     mode_t saved = ::umask(c.kind == kNew ? 077 : 022);
     pid_t run = Start(p, "in.txt", dir.path());
     ::umask(saved);
-    if (lock) {
-      ASSERT_TRUE(lock->held());
-      EXPECT_TRUE(PollFor([&lock] { return lock->Waited(); }, 60)) << "the run waits for the lock";
-      std::set<std::string> names = Names(dir.path());
-      std::string temp;
-      for (const std::string& n : names)
-        if (n.starts_with("." + std::string(p.result) + ".")) temp = dir.Path(n);
-      ASSERT_FALSE(temp.empty()) << "the temporary file is there";
-      EXPECT_EQ(Mode(temp), 0600) << std::oct << Mode(temp);
-      EXPECT_EQ(Stat(temp).st_uid, 0u);
-      lock->Release();
-    }
     EXPECT_EQ(Wait(run), 0);
     ::close(pipes.stop[1]);
     char counts[64] = {};
@@ -978,7 +992,7 @@ TEST(ResultFile, NobodyElseReadsAPrivateResultAtAnyStep) {
     ASSERT_EQ(std::sscanf(counts, "%d %d", &seen, &opened), 2) << counts;
     EXPECT_GT(seen, 0) << "the watcher saw the run";
     EXPECT_EQ(opened, 0) << "of " << seen << " events";
-    EXPECT_EQ(dir.Read(p.result), p.output);
+    EXPECT_EQ(dir.Read(p.result()), p.output);
     EXPECT_EQ(Mode(result), 0600);
     ::close(pipes.ready[0]);
     ::close(pipes.report[0]);
@@ -1006,9 +1020,9 @@ TEST(HardInputs, AReaderThatStopsEarlyLosesNoResult) {
     int status = std::system(("bash -c \"" + command + "\"").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the program ended as it would have";
-    ASSERT_TRUE(dir.Exists(run.program->result));
+    ASSERT_TRUE(dir.Exists(run.program->result()));
     if (!run.result.empty()) {
-      EXPECT_EQ(dir.Read(run.program->result), run.result);
+      EXPECT_EQ(dir.Read(run.program->result()), run.result);
     }
   }
 }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there:
-# bin/ holds exactly the build's programs (BUILD_DIR/programs.txt),
+# bin/ holds exactly the build's programs (its table, programs.tsv),
 # executable and runnable from there; share/man/man1 holds exactly their
 # pages and share/man/man7 the suite's overview page, compressed, which man
 # finds by name and which format without a warning in the C locale and in a
 # UTF-8 one; share/doc holds the copyright file, the changelog and the
-# sample inputs.
+# programs' samples.
 #
 # Usage: check_install.sh CMAKE BUILD_DIR
 set -uo pipefail
 cmake=$1
 build=$2
-mapfile -t programs < "$build/programs.txt" || exit 1
+source "$(dirname "$0")/../../tools/program-table.sh"
+read_programs "$build" || exit 1
+mapfile -t samples < <(samples_of_programs)
 
 prefix=$(mktemp -d)
 [ -d "$prefix" ] || exit 1
@@ -44,20 +46,16 @@ check_listing "$prefix/bin" "${programs[@]}"
 check_listing "$prefix/share/man/man1" "${programs[@]/%/.1.gz}"
 check_listing "$prefix/share/man/man7" dosclassics.7.gz
 check_listing "$prefix/share/doc/dosclassics" copyright changelog.gz examples
-check_listing "$prefix/share/doc/dosclassics/examples" board.txt choosek.txt pair.txt words.txt zeros.txt
+check_listing "$prefix/share/doc/dosclassics/examples" "${samples[@]}"
 
-# Each installed program ends at once with a known status: the ones that
-# need a file refuse a missing argument (1), choosek ends at the end of
-# its input (1), samesum prints its list (0). Standard input is empty, so
-# no key wait can block.
+# Each installed program ends at once with a known status, by what it
+# reads: one that reads a file refuses a missing argument (1), one that
+# reads typed lines ends at the end of its input (1), one that reads
+# nothing does its work (0). Standard input is empty, so no key wait can
+# block.
 work=$(mktemp -d -p "$prefix")
-declare -A status=([zerozone]=1 [tiles]=1 [wordlink2]=1 [textfix2]=1 [textfix]=1
-                   [choosek]=1 [samesum]=0)
+declare -A status=([file]=1 [typed]=1 [nothing]=0)
 for p in "${programs[@]}"; do
-  if [ -z "${status[$p]:-}" ]; then
-    fail "$p has no status in the table of tests/install/check_install.sh"
-    continue
-  fi
   exe=$prefix/bin/$p
   if [ ! -f "$exe" ] || [ ! -x "$exe" ]; then
     fail "$exe is not an executable file"
@@ -65,7 +63,8 @@ for p in "${programs[@]}"; do
   fi
   err=$(cd "$work" && TERM=dumb "$exe" </dev/null 2>&1 >/dev/null)
   rc=$?
-  [ "$rc" = "${status[$p]}" ] || fail "$p ran from the prefix with status $rc, expected ${status[$p]}: $err"
+  want=${status[${reads[$p]}]}
+  [ "$rc" = "$want" ] || fail "$p ran from the prefix with status $rc, expected $want: $err"
 done
 
 # A page formats without a warning for a UTF-8 device and for ASCII, which

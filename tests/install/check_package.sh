@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
 # Builds the packages of a build with CPack and checks them:
 # - the tarball and the Debian package hold exactly the build's programs
-#   (BUILD_DIR/programs.txt), their man pages and the suite's overview page
-#   dosclassics(7) (compressed), the copyright file, the changelog and the
-#   sample inputs in the documentation's examples directory;
+#   (its table, BUILD_DIR/programs.tsv), their man pages and the suite's
+#   overview page dosclassics(7) (compressed), the copyright file, the
+#   changelog and the programs' samples in the documentation's examples
+#   directory;
 # - the Debian package's dependencies were computed by dpkg-shlibdeps: libc6
 #   with its version, and the terminfo library's package, which the
 #   programs open only at a terminal and link no copy of;
 # - lintian, with its informational and pedantic tags too, finds nothing
 #   in the Debian package;
-# - as root, `dpkg -i` installs it, each installed program run once on a
-#   small input ends with status 0 and writes the same transcript and result
-#   files as the build's own program, the installed samples give each
-#   program a run that ends with status 0, man finds the pages, and `dpkg -r`
-#   takes it all away again. Elsewhere it says why it skipped this step.
+# - as root, `dpkg -i` installs it, each installed program run on its
+#   installed sample as its man page's EXAMPLES runs it, the keys its waits
+#   take typed, ends with status 0, prints something, writes its result
+#   file and the same transcript and result file as the build's own
+#   program, man finds the pages, and `dpkg -r` takes it all away again.
+#   Elsewhere it says why it skipped this step.
 #
 # Usage: check_package.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
 name=dosclassics
-mapfile -t programs < "$build/programs.txt" || exit 1
-samples=(board.txt choosek.txt pair.txt words.txt zeros.txt)
+source "$(dirname "$0")/../../tools/program-table.sh"
+read_programs "$build" || exit 1
+mapfile -t samples < <(samples_of_programs)
 
 scratch=$(mktemp -d)
 [ -d "$scratch" ] || exit 1
@@ -123,36 +126,33 @@ if ! log=$(dpkg -i "$deb" 2>&1 </dev/null); then
 fi
 installed=1
 
-# Each program on a small input, from the package and from the build.
-declare -A input=(
-  [zerozone]="3 3\n0 1 0\n1 1 1\n0 1 0\n" [tiles]="3 3\n1 2 3\n4 5 6\n7 0 8\n"
-  [wordlink2]="ab\nbc\ncd" [textfix2]="phone\nstone\n" [textfix]="phone\nstone\n")
-declare -A keys=([zerozone]="" [tiles]="\n" [wordlink2]="\n\n" [textfix2]="\n\n"
-                 [textfix]="\n\n" [choosek]="4\n2\n" [samesum]="")
+# Each program on its installed sample, as its man page's EXAMPLES runs it
+# (named on its command line, or typed at its prompts), from the package
+# and from the build.
+examples=/usr/share/doc/$name/examples
+mkdir -p "$scratch/keys"
 run() {  # run DIR EXE PROGRAM: the transcript in DIR.out, the status in DIR.status
-  local args=()
+  local p=$3 args=()
   mkdir -p "$1"
-  if [ -n "${input[$3]:-}" ]; then
-    printf '%b' "${input[$3]}" > "$1/in.txt"
-    args=(in.txt)
-  fi
   # The keys from a file, not a pipe: a program that ends before it reads
   # them would leave a writer into its pipe to die of SIGPIPE.
-  mkdir -p "$scratch/keys"
-  printf '%b' "${keys[$3]}" > "$scratch/keys/$3"
-  (cd "$1" && TERM=dumb "$2" "${args[@]}" < "$scratch/keys/$3" > "$1.out" 2>&1)
+  case ${reads[$p]} in
+    file) args=("$examples/${sample[$p]}"); printf '%b' "${keys[$p]}" ;;
+    typed) cat "$examples/${sample[$p]}"; printf '%b' "${keys[$p]}" ;;
+    *) printf '%b' "${keys[$p]}" ;;
+  esac > "$scratch/keys/$p"
+  (cd "$1" && TERM=dumb "$2" "${args[@]}" < "$scratch/keys/$p" > "$1.out" 2>&1)
   echo $? > "$1.status"
 }
 for p in "${programs[@]}"; do
-  if [ -z "${keys[$p]+set}" ]; then
-    fail "$p has no keys in the table of tests/install/check_package.sh"
-    continue
-  fi
   run "$scratch/installed/$p" "/usr/bin/$p" "$p"
   run "$scratch/built/$p" "$build/bin/$p" "$p"
   status=$(cat "$scratch/installed/$p.status")
   [ "$status" = 0 ] || fail "/usr/bin/$p ended with status $status: $(head -c 300 "$scratch/installed/$p.out")"
   [ -s "$scratch/installed/$p.out" ] || fail "/usr/bin/$p printed nothing"
+  if [ -n "${result[$p]}" ] && [ ! -f "$scratch/installed/$p/${result[$p]}" ]; then
+    fail "/usr/bin/$p wrote no ${result[$p]}"
+  fi
 done
 diff -r "$scratch/built" "$scratch/installed" >/dev/null ||
   fail "the installed programs differ from the build's:"$'\n'"$(diff -r "$scratch/built" "$scratch/installed" | head -20)"
@@ -162,22 +162,6 @@ for p in "${programs[@]}"; do
 done
 page=$(man -w 7 "$name" 2>/dev/null)
 [[ "$page" = /usr/share/man/man7/"$name".7* ]] || fail "man -w 7 $name finds '$page'"
-
-# Each program on its installed sample, as its man page's EXAMPLES runs it
-# (choosek reads its answers from its sample).
-examples=/usr/share/doc/$name/examples
-declare -A sample=([zerozone]=zeros.txt [tiles]=board.txt [wordlink2]=words.txt
-                   [textfix2]=pair.txt [textfix]=pair.txt)
-for p in "${!sample[@]}"; do
-  mkdir -p "$scratch/sample/$p"
-  printf '\n\n' > "$scratch/keys/enter"
-  (cd "$scratch/sample/$p" && TERM=dumb "/usr/bin/$p" "$examples/${sample[$p]}" < "$scratch/keys/enter" >/dev/null 2>&1)
-  status=$?
-  [ "$status" = 0 ] || fail "$p on $examples/${sample[$p]} ended with status $status"
-  [ -n "$(ls -A "$scratch/sample/$p")" ] || fail "$p on $examples/${sample[$p]} wrote no result file"
-done
-TERM=dumb /usr/bin/choosek < "$examples/choosek.txt" >/dev/null 2>&1 ||
-  fail "choosek < $examples/choosek.txt ended with status $?"
 
 if ! log=$(dpkg -r "$name" 2>&1 </dev/null); then
   echo "$log"

@@ -1,6 +1,6 @@
 // The replacing of a file written (platform/replace.h), seen through the
 // text files that use it.
-#include "replace.h"
+#include "files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -42,17 +43,19 @@ int Mode(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-// Writes "new\n" to name; the result of fclose, or what fopen's errno was.
+// Writes "new\n" to name; the result of fclose, and the errno of a failed
+// open or close.
 struct Written {
   bool opened;
   int closed;  // fclose's result
-  int err;     // errno of a failed open
+  int err;     // errno of a failed open or close
 };
 Written WriteNew(const std::string& name) {
   dos::FILE* f = dos::fopen(name.c_str(), "wt");
   if (f == nullptr) return {false, EOF, errno};
   dos::fputs("new\n", f);
-  return {true, dos::fclose(f), 0};
+  int closed = dos::fclose(f);
+  return {true, closed, closed == 0 ? 0 : errno};
 }
 
 TEST_F(Replace, AWriteReplacesTheFileWholeWithItsMode) {
@@ -194,6 +197,9 @@ TEST_F(Replace, NobodyElseMayReadATemporaryFile) {
     for (const char* step : {"opened", "written"}) {
       SCOPED_TRACE(step);
       EXPECT_EQ(Mode(temp), 0600) << std::oct << Mode(temp);
+      struct stat st {};
+      EXPECT_EQ(::lstat(temp.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, ::geteuid()) << "the run's own";
       if (::geteuid() == 0) {
         EXPECT_EQ(OpenAsNobody(temp), EACCES);
       }
@@ -296,6 +302,129 @@ TEST_F(Replace, ALinkLeadsTheWriteToTheFileItNames) {
   ASSERT_EQ(::symlink("made.txt", path("dangling").c_str()), 0);
   EXPECT_EQ(WriteNew(path("dangling")).closed, 0);
   EXPECT_EQ(dir.Read("made.txt"), "new\r\n") << "a link to nothing makes its file";
+}
+
+// In a shared directory (sticky and writable by all, as /tmp) a link is
+// followed only where it is the caller's or the directory's owner's, as
+// the kernel's protected_symlinks has it, whether the name itself is the
+// link or a link of the caller's leads to it; anywhere else every link is.
+TEST_F(Replace, ALinkOfAnotherUserInASharedDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of other users need root";
+  const struct {
+    const char* what;
+    mode_t dir_mode;
+    uid_t dir_owner, link_owner;
+    bool through_own_link;  // the name written is the caller's link, elsewhere, to the one in the directory
+    bool followed;
+  } cases[] = {
+      {"a shared directory, another user's link", 01777, 0, 65534, false, false},
+      {"the caller's link to another user's link in a shared directory", 01777, 0, 65534, true, false},
+      {"a shared directory, the caller's own link", 01777, 0, 0, false, true},
+      {"a shared directory, a link of the directory's owner", 01777, 65534, 65534, false, true},
+      {"sticky, not writable by all", 01775, 0, 65534, false, true},
+      {"writable by all, not sticky", 0777, 0, 65534, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir shared, kept;
+    ::chmod(shared.path().c_str(), c.dir_mode);
+    ASSERT_EQ(::chown(shared.path().c_str(), c.dir_owner, 0), 0);
+    kept.Write("secret.txt", "root's\n");
+    ::chmod(kept.Path("secret.txt").c_str(), 0600);
+    const std::string link = shared.Path("out.txt");
+    ASSERT_EQ(::symlink(kept.Path("secret.txt").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    if (c.through_own_link) {
+      ASSERT_EQ(::symlink(link.c_str(), path("mine.txt").c_str()), 0);
+    }
+    Written w = WriteNew(c.through_own_link ? path("mine.txt") : link);
+    if (c.followed) {
+      EXPECT_EQ(w.closed, 0);
+      EXPECT_EQ(kept.Read("secret.txt"), "new\r\n");
+    } else {
+      EXPECT_FALSE(w.opened);
+      EXPECT_EQ(w.err, files::kForeignLink);
+      EXPECT_EQ(kept.Read("secret.txt"), "root's\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Names(shared.path()), std::set<std::string>{"out.txt"});
+    EXPECT_EQ(Names(kept.path()), std::set<std::string>{"secret.txt"});
+    ::unlink(path("mine.txt").c_str());
+  }
+  EXPECT_STREQ(dos::strerror(files::kForeignLink), "a link of another user in a shared directory");
+}
+
+// Another user swaps the name being written in a shared directory, as
+// fast as it can, between a file of its own and its link to a file of
+// root's (renameat2's RENAME_EXCHANGE), making the link again wherever a
+// result took its place. However the steps of each run fall between the
+// swaps, root's file is never written, given away or moved, and no
+// temporary file is left: a run either writes the other user's file or
+// fails.
+TEST_F(Replace, ANameSwappedForALinkNeverLeadsTheWriteAstray) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user to swap the name needs root";
+  TempDir shared, kept;
+  ::chmod(shared.path().c_str(), 01777);
+  const std::string secret = kept.Path("secret.txt");
+  kept.Write("secret.txt", "root's\n");
+  ::chmod(secret.c_str(), 0600);
+  struct stat before {};
+  ASSERT_EQ(::stat(secret.c_str(), &before), 0);
+  int ready[2], stop[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(stop[1]);  // the test's close of its end stops the swapping
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(127);
+    int dir = ::open(shared.path().c_str(), O_PATH | O_DIRECTORY);
+    int own = ::openat(dir, "out.txt", O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (own < 0 || ::fchmod(own, 0666) != 0 || ::symlinkat(secret.c_str(), dir, "swap") != 0) ::_exit(126);
+    ::close(own);
+    if (::write(ready[1], "r", 1) != 1) ::_exit(125);
+    pollfd done{stop[0], POLLIN, 0};
+    for (long n = 1;; ++n) {
+      ::renameat2(dir, "out.txt", dir, "swap", RENAME_EXCHANGE);
+      if (n % 64 != 0) continue;
+      if (::poll(&done, 1, 0) != 0) break;
+      struct stat a {}, b {};
+      if (::fstatat(dir, "out.txt", &a, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(a.st_mode) &&
+          ::fstatat(dir, "swap", &b, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(b.st_mode)) {
+        ::unlinkat(dir, "swap", 0);
+        if (::symlinkat(secret.c_str(), dir, "swap") != 0) ::_exit(124);
+      }
+    }
+    ::_exit(0);
+  }
+  ::close(stop[0]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the other user is swapping";
+  int written = 0, failed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Written w = WriteNew(shared.Path("out.txt"));
+    if (w.opened && w.closed == 0) {
+      ++written;
+      continue;
+    }
+    ++failed;
+    EXPECT_TRUE(w.err == files::kForeignLink || w.err == files::kNameChanged) << round << ": " << dos::strerror(w.err);
+  }
+  ::close(stop[1]);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the swapper's status " << st;
+  struct stat after {};
+  ASSERT_EQ(::stat(secret.c_str(), &after), 0);
+  EXPECT_EQ(kept.Read("secret.txt"), "root's\n") << written << " written, " << failed << " failed";
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(after.st_gid, 0u);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  EXPECT_EQ(Names(kept.path()), std::set<std::string>{"secret.txt"});
+  EXPECT_EQ(Names(shared.path()), (std::set<std::string>{"out.txt", "swap"}));
+  EXPECT_GT(written, 0) << "the other user's file was written in some rounds";
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(Replace, WhatIsNoRegularFileIsWrittenInPlaceOrRefused) {

@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Readme, Screens, testing::ValuesIn(Scenes()),
 
 // Every program the build declares has its picture in the README.
 TEST(Screens, EveryProgramHasAScene) {
-  for (const std::string program : kPrograms)
-    EXPECT_TRUE(std::ranges::any_of(Scenes(), [&](const Scene& s) { return s.program == program; }))
-        << program << " has no scene in tools/screens/scene.cpp";
+  for (const suite::Program& program : suite::kPrograms)
+    EXPECT_TRUE(std::ranges::any_of(Scenes(), [&](const Scene& s) { return s.program == program.name; }))
+        << program.name << " has no scene in tools/screens/scene.cpp";
 }
 
 // samesum writes its list at once, here all of it before anything is read:

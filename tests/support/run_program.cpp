@@ -14,7 +14,9 @@
 #error "PROGRAM_DIR must name the directory of the built programs"
 #endif
 
-std::string ProgramPath(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
+std::string ProgramPath(const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : std::string(PROGRAM_DIR) + "/" + name;
+}
 
 void ExecProgram(const std::string& path, const std::vector<std::string>& args, const std::string& dir) {
   if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);

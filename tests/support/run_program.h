@@ -25,7 +25,8 @@ struct RunOptions {
   int as_user = -1;                  // run by root: as this user and the group of the same number
 };
 
-// The path of a built program by its name ("zerozone", ...).
+// The path of a built program by its name ("zerozone", ...); an absolute
+// path stands for itself.
 std::string ProgramPath(const std::string& name);
 
 // In a child process: changes to dir (unless empty) and runs the program at

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "conio.h"
+#include "programs.h"
 #include "pty_terminal.h"
 #include "stdstream.h"
 #include "temp_dir.h"
@@ -58,20 +59,22 @@ bool AllWaitFor(const std::vector<Terminal*>& ts, const std::function<bool(const
 struct Framed {
   const char* program;
   const char* input;
-  const char* note;  // the closing line before the first wait
   std::string bar;   // row 25 as the program drew it
   const char* key;   // pressed at the first wait: one whole key, whatever its bytes
 };
 
 const Framed kFramed[] = {
-    {"wordlink2", "ab\nbc\ncd", "wordlink.txt!", std::string(80, ' '), "x"},
-    {"textfix2", "kitten\nsitting\n", "txtfix.txt!",
+    {"wordlink2", "ab\nbc\ncd", std::string(80, ' '), "x"},
+    {"textfix2", "kitten\nsitting\n",
      "      String Processor. Needs DOS mode with cyrillic symbols for normal working ", "я"},
-    {"textfix", "kitten\nsitting\n", "textfix.txt!",
+    {"textfix", "kitten\nsitting\n",
      std::string(28, ' ') + "String Processor. Needs DOS mode for normal working ", "\x1b[A"},
 };
 
 bool Shows(const Terminal& t, const std::string& text) { return t.Dump().find(text) != std::string::npos; }
+
+// The closing line before the first wait: the note on the result file.
+std::string Note(const Framed& f) { return std::string(suite::Named(f.program).result) + "!"; }
 
 // After the note on the result file the first wait has no prompt: the hint
 // comes, the key takes it away at once, and the closing message's wait,
@@ -91,7 +94,7 @@ TEST(WaitHint, AWaitWithoutAPromptSaysAnyKeyGoesOnUntilTheKey) {
   for (std::size_t i = 0; i < ts.size(); i++) {
     SCOPED_TRACE(kFramed[i].program);
     Terminal& t = *ts[i];
-    EXPECT_TRUE(Shows(t, kFramed[i].note)) << t.Dump();
+    EXPECT_TRUE(Shows(t, Note(kFramed[i]))) << t.Dump();
     ASSERT_TRUE(t.Press(kFramed[i].key, [&] { return Shows(t, "Press ENTER..."); })) << t.Dump();
     EXPECT_EQ(t.Row(25), kFramed[i].bar) << "the hint is gone with the key\n" << t.Dump();
   }
@@ -123,7 +126,7 @@ TEST(WaitHint, AQuickKeySeesTheScreenUnchanged) {
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now(), last = start;
   bool prompt = true;  // no pause of a second in the test's own loop
-  while (!(t.BlockedOnRead() && Shows(t, kFramed[0].note))) {
+  while (!(t.BlockedOnRead() && Shows(t, Note(kFramed[0])))) {
     ASSERT_LT(Clock::now() - start, std::chrono::milliseconds(kBoundMs)) << t.Dump();
     t.Pump(5);
     prompt = prompt && Clock::now() - last < std::chrono::seconds(1);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "programs.h"
 #include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -31,7 +32,7 @@ struct Scene {
   std::vector<std::string> args;
   const char* input;   // in.txt, or nullptr
   bool waits;          // at a key wait; else in a long run
-  const char* result;  // the result file a signal leaves unwritten, or nullptr
+  bool unwritten;       // a signal leaves its result file unwritten
 };
 
 // Twenty words of 126 letters that never overlap make 1096417280 passes of
@@ -45,13 +46,13 @@ const std::string kLongList = [] {
   return list;
 }();
 const Scene kScenes[] = {
-    {"frame_demo", {}, nullptr, true, nullptr},
-    {"frame_demo", {"endless"}, nullptr, false, nullptr},
-    {"wordlink2", {"in.txt"}, "ab\nbc\ncd", true, nullptr},
-    {"wordlink2", {"in.txt"}, kLongList.c_str(), false, "wordlink.txt"},
-    {"textfix2", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
-    {"textfix", {"in.txt"}, "ab\x1b\nab\n", true, nullptr},
-    {"tiles", {"in.txt"}, "3 3\n5 6 0\n4 3 7\n2 8 1\n", false, "tiles.txt"},
+    {"frame_demo", {}, nullptr, true, false},
+    {"frame_demo", {"endless"}, nullptr, false, false},
+    {"wordlink2", {"in.txt"}, "ab\nbc\ncd", true, false},
+    {"wordlink2", {"in.txt"}, kLongList.c_str(), false, true},
+    {"textfix2", {"in.txt"}, "ab\x1b\nab\n", true, false},
+    {"textfix", {"in.txt"}, "ab\x1b\nab\n", true, false},
+    {"tiles", {"in.txt"}, "3 3\n5 6 0\n4 3 7\n2 8 1\n", false, true},
 };
 
 // gtest names a scene by its program in the test's output.
@@ -103,7 +104,7 @@ TerminalOptions Seat(const Scene& s, bool takeover, const std::string& dir) {
   return o;
 }
 
-bool Shows(const Terminal& t, const char* text) { return t.Dump().find(text) != std::string::npos; }
+bool Shows(const Terminal& t, const std::string& text) { return t.Dump().find(text) != std::string::npos; }
 
 long NowUs() {
   timespec t;
@@ -181,8 +182,8 @@ TEST_P(WaysOut, EveryWayOutGivesTheTerminalBack) {
         }
         t.ReleasePipe();
         EXPECT_EQ(t.WaitExit(), 128 + w.sig);
-        if (s.result != nullptr) {
-          EXPECT_FALSE(dir.Exists(s.result));
+        if (s.unwritten) {
+          EXPECT_FALSE(dir.Exists(std::string(suite::Named(s.program).result)));
         }
         EXPECT_FALSE(TemporaryFileLeft(dir));
       }
@@ -245,14 +246,14 @@ TEST(WaysOut, ACtrlCJustAfterTheClosingKeyTakesNothingOfTheWayOut) {
   const struct {
     const char* program;
     const char* input;
-    const char* first;    // what the wait before the closing one shows, or nullptr
+    bool first;           // a wait, after the note on its result file, before the closing one
     const char* closing;  // what the closing wait shows
     long step_us;         // between two delays tried
     int tries;            // at each delay
   } ends[] = {
-      {"textfix2", "ab\nac\n", "txtfix.txt", "Press ENTER...", 20, 2},
+      {"textfix2", "ab\nac\n", true, "Press ENTER...", 20, 2},
       // Half a second to its closing wait: fewer delays.
-      {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", nullptr, "Press a key...", 100, 1},
+      {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", false, "Press a key...", 100, 1},
   };
   for (const auto& end : ends)
     for (long delay_us = 0; delay_us <= 2000; delay_us += end.step_us)
@@ -261,8 +262,9 @@ TEST(WaysOut, ACtrlCJustAfterTheClosingKeyTakesNothingOfTheWayOut) {
         TempDir dir;
         dir.Write("in.txt", end.input);
         Terminal t(end.program, {.args = {"in.txt"}, .dir = dir.path()});
-        if (end.first != nullptr) {
-          ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, end.first); })) << t.Dump();
+        if (end.first) {
+          const std::string note(suite::Named(end.program).result);
+          ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, note); })) << t.Dump();
           t.Send("x");
         }
         ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, end.closing); })) << t.Dump();
@@ -282,7 +284,8 @@ TEST(WaysOut, CtrlCAgainAndAgainTakesNothingOfTheWayOut) {
     TempDir dir;
     dir.Write("in.txt", "ab\nac\n");
     Terminal t("textfix2", {.args = {"in.txt"}, .dir = dir.path()});
-    ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, "txtfix.txt"); })) << t.Dump();
+    const std::string note(suite::Named("textfix2").result);
+    ASSERT_TRUE(t.WaitFor([&] { return t.BlockedOnRead() && Shows(t, note); })) << t.Dump();
     SendApart(t, {"\x03", "\x03", "\x03"}, gap_us);
     EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
     ExpectGivenBackWhole(t);

@@ -5,6 +5,7 @@
 // gives. The 8-bit locale is made for the test with localedef.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cp866.h"
+#include "programs.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "transcript.h"
@@ -67,8 +69,10 @@ struct Program {
   const char* name;
   std::string input;  // in.txt, code page 866 with LF; "" for none
   std::optional<std::string> standard_input;
-  const char* result;  // the result file, or null
 };
+
+// The result file the build declares for the program; empty: none.
+std::string ResultOf(const Program& p) { return std::string(suite::Named(p.name).result); }
 
 
 std::string Letters(const char* letter, int n) {
@@ -79,17 +83,17 @@ std::string Letters(const char* letter, int n) {
 
 std::vector<Program> Programs() {
   return {
-      {"zerozone", "3 3\n0 1 0\n1 0 1\n0 0 1\n", std::nullopt, "zerozone.txt"},
-      {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", std::nullopt, "tiles.txt"},
-      {"wordlink2", "дом\nмост\nстол\nлом\n"_866, std::nullopt, "wordlink.txt"},
-      {"textfix2", "привет мир\nпривед мор\n"_866, std::nullopt, "txtfix.txt"},
-      {"textfix", "Ёлка и ель\nёлки и ели\n"_866, std::nullopt, "textfix.txt"},
+      {"zerozone", "3 3\n0 1 0\n1 0 1\n0 0 1\n", std::nullopt},
+      {"tiles", "3 3\n1 2 3\n4 5 6\n7 0 8\n", std::nullopt},
+      {"wordlink2", "дом\nмост\nстол\nлом\n"_866, std::nullopt},
+      {"textfix2", "привет мир\nпривед мор\n"_866, std::nullopt},
+      {"textfix", "Ёлка и ель\nёлки и ели\n"_866, std::nullopt},
       // Lines as long as the limit lets them be (126 letters, 252 bytes
       // of UTF-8), and one letter longer, which the limit cuts.
-      {"textfix2", Letters("ж"_866, 126) + "\n" + Letters("ж"_866, 125) + "ы\n"_866, std::nullopt, "txtfix.txt"},
-      {"textfix2", Letters("ж"_866, 127) + "\n" + Letters("ж"_866, 127) + "\n", std::nullopt, "txtfix.txt"},
-      {"choosek", "", "4\n2\n", nullptr},
-      {"samesum", "", std::nullopt, nullptr},
+      {"textfix2", Letters("ж"_866, 126) + "\n" + Letters("ж"_866, 125) + "ы\n"_866, std::nullopt},
+      {"textfix2", Letters("ж"_866, 127) + "\n" + Letters("ж"_866, 127) + "\n", std::nullopt},
+      {"choosek", "", "4\n2\n"},
+      {"samesum", "", std::nullopt},
   };
 }
 
@@ -125,7 +129,7 @@ Outcome RunWith(const Program& p, const std::string& input, const std::vector<st
     args.push_back("in.txt");
   }
   Outcome run{RunPath("/usr/bin/env", {.args = args, .dir = dir.path(), .input = p.standard_input}), ""};
-  if (p.result != nullptr) run.result = dir.Read(p.result);
+  if (!ResultOf(p).empty()) run.result = dir.Read(ResultOf(p));
   return run;
 }
 
@@ -141,8 +145,8 @@ TEST(UnixText, EachRunIsTheDosRunConverted) {
       std::optional<std::string> out = Iconv(UnixLines(dos.r.out), "CP866", l.charset);
       std::optional<std::string> result = Iconv(UnixLines(dos.result), "CP866", l.charset);
       ASSERT_TRUE(input && out && result) << p.name << ": iconv to " << l.charset;
-      if (p.result != nullptr) {
-        EXPECT_FALSE(dos.result.empty()) << p.name << " wrote no " << p.result;
+      if (!ResultOf(p).empty()) {
+        EXPECT_FALSE(dos.result.empty()) << p.name << " wrote no " << ResultOf(p);
       }
       for (const char* ends : {"LF", "CR LF"}) {
         SCOPED_TRACE(std::string(p.name) + " at " + l.name + ", input with " + ends);
@@ -156,6 +160,14 @@ TEST(UnixText, EachRunIsTheDosRunConverted) {
       }
     }
   }
+}
+
+// Every program the build declares has its run above.
+TEST(UnixText, EveryProgramHasARun) {
+  const std::vector<Program> programs = Programs();
+  for (const suite::Program& program : suite::kPrograms)
+    EXPECT_TRUE(std::any_of(programs.begin(), programs.end(), [&](const Program& p) { return p.name == program.name; }))
+        << program.name << " has no run in Programs()";
 }
 
 // Each line the screen showed is one line, the status bar's (which ends in

@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
+#include "programs.h"
 #include "temp_dir.h"
 
 namespace {
@@ -168,16 +170,33 @@ bool Shoot(const Scene& scene, const std::string& samples_dir, Picture& picture,
   return true;
 }
 
+namespace {
+
+// The program on its sample, as the build declares them: the sample copied
+// first and named on the command line if the program reads a file, typed
+// at its prompts (the first step) if it reads typed lines.
+Scene OnSample(const std::string& name, std::string_view program, const std::vector<std::string>& steps) {
+  const suite::Program& p = suite::Named(program);
+  Scene scene{name, std::string(program), {}, {}, {}};
+  if (!p.sample.empty()) scene.samples.emplace_back(p.sample);
+  if (p.reads == suite::Reads::kFile) scene.args.emplace_back(p.sample);
+  if (p.reads == suite::Reads::kTyped) scene.steps.push_back("type=" + std::string(p.sample));
+  scene.steps.insert(scene.steps.end(), steps.begin(), steps.end());
+  return scene;
+}
+
+}  // namespace
+
 const std::vector<Scene>& Scenes() {
   static const std::vector<Scene> scenes = {
-      {"zerozone", "zerozone", {"zeros.txt"}, {"zeros.txt"}, {"exit"}},
-      {"tiles-search", "tiles", {"board.txt"}, {"board.txt"}, {"show=1 2 3\\n5 0 6\\n4 7 8"}},
-      {"tiles-end", "tiles", {"board.txt"}, {"board.txt"}, {"read"}},
-      {"wordlink2", "wordlink2", {"words.txt"}, {"words.txt"}, {"read"}},
-      {"textfix2", "textfix2", {"pair.txt"}, {"pair.txt"}, {"keys=\\r", "read"}},
-      {"textfix", "textfix", {"pair.txt"}, {"pair.txt"}, {"keys=\\r", "read"}},
-      {"choosek", "choosek", {}, {"choosek.txt"}, {"type=choosek.txt", "exit"}},
-      {"samesum", "samesum", {}, {}, {"exit"}},
+      OnSample("zerozone", "zerozone", {"exit"}),
+      OnSample("tiles-search", "tiles", {"show=1 2 3\\n5 0 6\\n4 7 8"}),
+      OnSample("tiles-end", "tiles", {"read"}),
+      OnSample("wordlink2", "wordlink2", {"read"}),
+      OnSample("textfix2", "textfix2", {"keys=\\r", "read"}),
+      OnSample("textfix", "textfix", {"keys=\\r", "read"}),
+      OnSample("choosek", "choosek", {"exit"}),
+      OnSample("samesum", "samesum", {"exit"}),
   };
   return scenes;
 }

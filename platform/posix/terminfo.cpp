@@ -1,5 +1,6 @@
 #include "terminfo.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace terminfo {
@@ -47,6 +48,8 @@ bool Load() {
 }
 
 }  // namespace
+
+const char* TerminalName() { return std::getenv("TERM"); }
 
 int setupterm(const char* term, int fd, int* err) {
   if (!Load()) {

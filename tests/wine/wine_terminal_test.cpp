@@ -1,0 +1,213 @@
+// The Windows programs at a terminal through wine's console, against the
+// Unix programs on the same terminal: each program run on its sample on a
+// pseudo-terminal of 80 x 25 (and a smaller one), the screens read back
+// through libvterm and compared cell by cell (glyph, colours, the cursor)
+// at every wait, the same keys sent to both, then the same exit status and
+// result file; a Ctrl-C during tiles' search. Wine's console shows a
+// Windows program's screen buffer on the terminal it runs in, so what a
+// Windows console shows is read as the Unix program's screen is.
+//
+// What wine cannot show: the user's screen buffer made active again at
+// the end (wine's console on a terminal draws the active buffer from then
+// on but does not draw the older one again), so the screen after the end is
+// not compared; the status of a Ctrl-C, STATUS_CONTROL_C_EXIT, reaches a
+// Unix parent as its low byte.
+//
+// Run by the Windows build's ctest (tests/windows/CMakeLists.txt) with
+// DOSCLASSICS_WINDOWS_BUILD naming that build and DOSCLASSICS_SOURCE the
+// checkout.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "programs.h"
+#include "pty_terminal.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? "" : v;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The terminal's default colours: a Unix program leaves them to the
+// terminal, a Windows one draws them as the console's own attributes,
+// which wine's console sends as the terminal's default.
+bool SameCell(const TerminalCell& a, const TerminalCell& b) {
+  return a.glyph == b.glyph && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse;
+}
+
+// The first cell in which the screens differ, as "row r, column c: ...",
+// or "" when they are the same, cursor included.
+std::string Difference(const Terminal& unix_side, const Terminal& windows_side, int rows, int cols) {
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) {
+      TerminalCell a = unix_side.At(r, c), b = windows_side.At(r, c);
+      if (!SameCell(a, b)) {
+        std::ostringstream s;
+        s << "row " << r << ", column " << c << ": Unix '" << a.glyph << "' " << a.fg << "/" << a.bg << ", Windows '"
+          << b.glyph << "' " << b.fg << "/" << b.bg;
+        return s.str();
+      }
+    }
+  if (unix_side.CursorRow() != windows_side.CursorRow() || unix_side.CursorCol() != windows_side.CursorCol())
+    return "the cursor: Unix at " + std::to_string(unix_side.CursorRow()) + "," +
+           std::to_string(unix_side.CursorCol()) + ", Windows at " + std::to_string(windows_side.CursorRow()) + "," +
+           std::to_string(windows_side.CursorCol());
+  return "";
+}
+
+struct Side {
+  TempDir dir;
+  std::unique_ptr<Terminal> t;
+};
+
+TerminalOptions Options(const std::string& dir, std::vector<std::string> args, int rows, int cols) {
+  TerminalOptions o;
+  o.args = std::move(args);
+  o.dir = dir;
+  o.rows = rows;
+  o.cols = cols;
+  return o;
+}
+
+void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
+  std::string source = Env("DOSCLASSICS_SOURCE"), build = Env("DOSCLASSICS_WINDOWS_BUILD");
+  std::vector<std::string> args;
+  if (!p.sample.empty()) {
+    std::string sample = Slurp(source + "/samples/" + std::string(p.sample));
+    u.dir.Write(std::string(p.sample), sample);
+    w.dir.Write(std::string(p.sample), sample);
+    if (p.reads == suite::Reads::kFile) args.emplace_back(p.sample);
+  }
+  u.t = std::make_unique<Terminal>(std::string(p.name), Options(u.dir.path(), args, rows, cols));
+  std::vector<std::string> wine_args{build + "/bin/" + std::string(p.name) + ".exe"};
+  wine_args.insert(wine_args.end(), args.begin(), args.end());
+  w.t = std::make_unique<Terminal>(source + "/tools/wine-run.sh", Options(w.dir.path(), wine_args, rows, cols));
+}
+
+// Both screens the same within the bound, pumping both: the Windows side
+// may be slower to reach the wait, and a hint may come on either.
+::testing::AssertionResult SameScreens(Side& u, Side& w, int rows, int cols, const std::string& where,
+                                       int tries = 1500) {
+  std::string diff;
+  for (int i = 0; i < tries; ++i) {
+    u.t->Pump(10);
+    w.t->Pump(10);
+    diff = Difference(*u.t, *w.t, rows, cols);
+    if (diff.empty()) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << where << ": " << diff << "\nUnix:\n"
+                                       << u.t->Dump() << "\nWindows:\n" << w.t->Dump();
+}
+
+// The screen after the end. On Windows the user's buffer comes back as it
+// was and the last screen's text rows are written there, as on a Unix
+// terminal after its alternate screen; wine's console on a terminal does
+// not draw the user's buffer again, so there the last screen stays in view
+// with its text rows written below it: the Unix screen's rows twice.
+::testing::AssertionResult SameEnd(Side& u, Side& w, int rows, int cols) {
+  // Both have ended: what they wrote is all read in a few pumps.
+  if (SameScreens(u, w, rows, cols, "the end", 50)) return ::testing::AssertionSuccess();
+  int last = 0;
+  for (int r = 1; r <= rows; ++r)
+    if (u.t->Row(r).find_first_not_of(' ') != std::string::npos) last = r;
+  bool twice = 2 * last <= rows;
+  for (int r = 1; twice && r <= last; ++r) twice = w.t->Row(r) == u.t->Row(r) && w.t->Row(last + r) == u.t->Row(r);
+  for (int r = 2 * last + 1; twice && r <= rows; ++r) twice = w.t->Row(r).find_first_not_of(' ') == std::string::npos;
+  if (twice) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the end: neither the Unix screen nor its rows twice\nUnix:\n"
+                                       << u.t->Dump() << "\nWindows:\n" << w.t->Dump();
+}
+
+struct Case {
+  const suite::Program* program;
+  int rows, cols;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.program->name << " " << c.rows << "x" << c.cols; }
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const suite::Program& p : suite::kPrograms) cases.push_back({&p, 25, 80});
+  cases.push_back({suite::Find("textfix2"), 20, 60});
+  return cases;
+}
+
+class WineTerminal : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
+  const Case& c = GetParam();
+  const suite::Program& p = *c.program;
+  Side u, w;
+  StartBoth(p, u, w, c.rows, c.cols);
+  // The keys of each wait: the sample's lines for a program that reads
+  // typed lines, then its keys.
+  std::vector<std::string> waits;
+  if (p.reads == suite::Reads::kTyped) {
+    std::istringstream lines(Slurp(Env("DOSCLASSICS_SOURCE") + "/samples/" + std::string(p.sample)));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      waits.push_back(line + "\r");
+    }
+  }
+  for (char k : p.keys) waits.emplace_back(1, k == '\n' ? '\r' : k);
+  int n = 0;
+  for (const std::string& keys : waits) {
+    ++n;
+    ASSERT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead() || u.t->Exited(); }, 60000)) << u.t->Dump();
+    if (u.t->Exited()) break;  // zerozone ends at once on success
+    EXPECT_TRUE(SameScreens(u, w, c.rows, c.cols, "wait " + std::to_string(n)));
+    if (!Env("WINE_TEST_DUMP").empty()) std::cerr << "wait " << n << ":\n" << w.t->Dump() << "\n";
+    u.t->Send(keys);
+    w.t->Send(keys);
+  }
+  int unix_status = u.t->WaitExit(60000), windows_status = w.t->WaitExit(60000);
+  EXPECT_EQ(windows_status, unix_status);
+  EXPECT_TRUE(SameEnd(u, w, c.rows, c.cols));
+  if (!p.result.empty()) {
+    std::string result(p.result);
+    EXPECT_TRUE(Exists(w.dir.path() + "/" + result));
+    EXPECT_EQ(Slurp(w.dir.path() + "/" + result), Slurp(u.dir.path() + "/" + result)) << result;
+  }
+  EXPECT_TRUE(w.t->ModesRestored()) << "the terminal's modes after wine's console";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WineTerminal, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.program->name) + "_" + std::to_string(info.param.rows) +
+                                  "x" + std::to_string(info.param.cols);
+                         });
+
+// Ctrl-C during tiles' search (held in its pauses between moves): the run
+// ends with STATUS_CONTROL_C_EXIT, of which a Unix parent sees the low
+// byte, with no result file and no temporary file, and the terminal's
+// modes as before.
+TEST(WineTerminalCtrlC, EndsTilesSearchWithNoResult) {
+  const suite::Program& p = *suite::Find("tiles");
+  Side u, w;
+  StartBoth(p, u, w, 25, 80);
+  ASSERT_TRUE(w.t->WaitFor([&] { return w.t->Dump().find("pauses") != std::string::npos; }, 60000))
+      << w.t->Dump();
+  w.t->Send("\x03");
+  EXPECT_EQ(w.t->WaitExit(30000), 0xC000013A & 0xFF);
+  EXPECT_FALSE(Exists(w.dir.path() + "/tiles.txt"));
+  EXPECT_TRUE(w.t->ModesRestored());
+}
+
+}  // namespace
