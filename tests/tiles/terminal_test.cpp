@@ -3,6 +3,8 @@
 // shared cursor; after the end that last screen stays in the shell's.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -64,8 +66,6 @@ TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
   t.Send("x");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); }))
       << "the hint is gone once the pauses are\n" << t.Dump();
-  // Keys pressed during the search are not taken for the closing wait.
-  t.Send("\r\r");
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; }, 240'000)) << t.Dump();
   EXPECT_TRUE(t.WaitFor([&] { return t.BlockedOnRead(); })) << "the closing message waits for its own Enter";
   // Below the last board, the solved one, whatever frames went before.
@@ -79,6 +79,39 @@ TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_TRUE(t.ModesRestored());
   EXPECT_EQ(dir.Read("tiles.txt"), result);
+}
+
+// Keys pressed during the search, its pauses dropped, are not taken for
+// the closing wait. The search without its pauses may be over before a
+// key could be typed, so the run is held (SIGSTOP) once its first frame
+// without the hint has come, and the keys typed while it stands, before
+// the closing message is on the screen; a run that was past its search
+// by then is tried again. The longest search, 2.8 million boards, leaves
+// the most time.
+TEST(TilesTerminal, KeysPressedDuringTheHurriedSearchAreNotTakenForTheClosingWait) {
+  TempDir dir;
+  dir.Write("board.txt", "3 3\n5 6 0\n4 3 7\n2 8 1\n");
+  const std::string closing = " Press a key...";
+  bool typed_in_the_search = false;
+  for (int attempt = 0; attempt < 20 && !typed_in_the_search; attempt++) {
+    Terminal t("tiles", {.args = {"board.txt"}, .dir = dir.path()});
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 80 - sizeof kHint + 1, sizeof kHint - 1) == kHint; }))
+        << t.Dump();
+    t.Send("x");
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); })) << t.Dump();
+    t.Kill(SIGSTOP);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); })) << "not stopped";
+    t.Pump(50);  // all it wrote before it stopped
+    typed_in_the_search = t.Text(6, 1, 15) != closing;
+    if (typed_in_the_search) t.Send("\r\r");
+    t.Kill(SIGCONT);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 1, 15) == closing && t.BlockedOnRead(); }, 20000)) << t.Dump();
+    EXPECT_FALSE(t.Exited()) << "the closing message waits for its own Enter";
+    ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
+    EXPECT_EQ(t.WaitExit(), 6);
+    EXPECT_TRUE(t.ModesRestored());
+  }
+  EXPECT_TRUE(typed_in_the_search) << "every run was past its search before the keys could be typed";
 }
 
 }  // namespace
