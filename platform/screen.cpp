@@ -1,9 +1,12 @@
 // The screen model. Rows are reached through pointers, so a scroll moves
-// pointers, not cells, and PutBatch starts from the last text that can
-// still show. The plain twin is reference::PlainScreen
-// (tests/reference/plain_screen.h), one array of cells:
-// PlainScreen.* in tests/platform/screen_test.cpp and fuzz/screen_fuzz.cpp
-// hold the model to it, PutBatch.* there holds PutBatch to Put.
+// pointers, not cells; PutBatch starts from the last text that can still
+// show, and Hold keeps no more; a clear of a window that is blank already
+// is skipped. The plain twin is reference::PlainScreen
+// (tests/reference/plain_screen.h), one array of cells that a clear always
+// blanks: PlainScreen.* in tests/platform/screen_test.cpp and
+// fuzz/screen_fuzz.cpp hold the model to it, PutBatch.* there holds
+// PutBatch to Put, and Held.* holds Hold and WriteHeld to every piece put
+// as it comes.
 #include "screen.h"
 
 #include <algorithm>
