@@ -78,7 +78,7 @@ int fscanint(FILE* f, std::int32_t* value);
 // On a file opened for reading: EOF, error set.
 int fputc(int c, FILE* f);
 int fputs(const char* s, FILE* f);
-int fprintf(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[gnu::format(printf, 2, 3)]] int fprintf(FILE* f, const char* format, ...);
 
 int feof(FILE* f);
 int ferror(FILE* f);
