@@ -22,6 +22,13 @@ bool Utf8();
 // The bytes showing the glyph of code page 866 byte b; returns their count.
 std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]);
 
+// Whether unix text keeps the code page 866 byte b as it stands: NUL, a
+// tab, a line feed and printable ASCII. Every other byte is written as its
+// glyph (0x01 as ☺, ESC as ←, 0x7F as ⌂, from 128 up as the screen shows
+// it), so no control byte but the line ends goes out; carriage returns
+// follow the line rule of the writer.
+constexpr bool KeptAsItStands(std::uint8_t b) { return b == 0 || b == '\t' || b == '\n' || (b >= 0x20 && b < 0x7F); }
+
 // How text is kept outside the programs, chosen by DOSCLASSICS_TEXT once,
 // first thing in a run (DecideText): "dos" (or unset), code page 866 with
 // CR LF, every byte as the programs have it; "unix", the locale's charset

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "streams.h"
+#include "utf8.h"
 
 namespace process {
 
@@ -103,6 +104,68 @@ std::size_t ErrorLine(char* line, std::size_t room, const char* program, const c
                           : std::snprintf(line, room, "%s: %s", program, cause);
   if (n < 0) n = 0;
   return std::min(static_cast<std::size_t>(n), room - 1);
+}
+
+bool Hidden(char32_t u) {
+  // The ranges of the C1 controls and of the format and invisible
+  // characters (Unicode's Cf, Zl and Zp, the fillers and the selectors).
+  static constexpr char32_t kRanges[][2] = {
+      {0x0080, 0x009F}, {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},
+      {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x206F},
+      {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB},
+      {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+  for (const auto& r : kRanges)
+    if (u >= r[0] && u <= r[1]) return true;
+  return false;
+}
+
+namespace {
+
+// The letter ls -b escapes a control character or the backslash with, or
+// 0 where it gives three octal digits.
+char EscapeLetter(unsigned char c) {
+  switch (c) {
+    case '\a': return 'a';
+    case '\b': return 'b';
+    case '\t': return 't';
+    case '\n': return 'n';
+    case '\v': return 'v';
+    case '\f': return 'f';
+    case '\r': return 'r';
+    case '\\': return '\\';
+    default: return 0;
+  }
+}
+
+// One byte in its escaped form, at out (room for 5); the room it took.
+std::size_t Escaped(unsigned char c, char* out) {
+  if (char letter = EscapeLetter(c); letter != 0) {
+    out[0] = '\\';
+    out[1] = letter;
+    return 2;
+  }
+  std::snprintf(out, 5, "\\%03o", c);
+  return 4;
+}
+
+}  // namespace
+
+std::size_t Escape(const unsigned char* p, std::size_t n, char* out, std::size_t room) {
+  std::size_t t = 0;
+  for (std::size_t i = 0; i < n;) {
+    char32_t u = 0;
+    int len = p[i] < 0x80 ? 1 : utf8::Decode(p + i, n - i, &u);
+    bool hidden = len > 1 && Hidden(u);
+    std::size_t k = len > 1 ? static_cast<std::size_t>(len) : 1;
+    if (t + 4 * k + 1 > room) break;
+    for (std::size_t j = 0; j < k; ++j, ++i) {
+      unsigned char c = p[i];
+      if (hidden || c < 32 || c == 127 || c == '\\') t += Escaped(c, out + t);
+      else out[t++] = static_cast<char>(c);
+    }
+  }
+  if (room > 0) out[std::min(t, room - 1)] = '\0';
+  return t;
 }
 
 void Exit(int status) {

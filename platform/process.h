@@ -41,9 +41,27 @@ void SayAtExit(const char* line);
 // such line of every program is formed here.
 std::size_t ErrorLine(char* line, std::size_t room, const char* program, const char* name, const char* cause);
 
+// Whether u is a character a terminal obeys or shows as nothing: a C1
+// control (U+0080 to U+009F) or an invisible or formatting one (a soft
+// hyphen, the zero-width and direction marks, the direction embeddings,
+// overrides and isolates, the word joiner, the variation selectors, the
+// byte-order mark, the tags, ...).
+bool Hidden(char32_t u);
+// The bytes at p[0..n) as a line on standard error may give them, into out
+// (room bytes, NUL ended): the control characters (below 32, and 127) and
+// a backslash as ls -b shows them ("\n", "\\", "\033"), and each byte
+// of the UTF-8 form of a Hidden character in octal ("\302\233",
+// "\342\200\256"), so that no such text reaches a terminal raw. Every
+// other byte stays as it is, so UTF-8 or code page 866 text reads as
+// before. Text that does not fit is cut; the length is returned.
+std::size_t Escape(const unsigned char* p, std::size_t n, char* out, std::size_t room);
+
 // Adds a step that a fatal event runs. It must be async-signal-safe and
-// must not return early on a second call. Watches for the fatal events
-// from the first call on.
+// must not return early on a second call. On Windows it runs on a thread
+// of its own while the program's thread goes on: a step whose module the
+// program's thread may be changing takes a lock that the module's work
+// takes too, and keeps it. Watches for the fatal events from the first
+// call on.
 void AtSignal(void (*step)());
 
 // Ends the program with the status, through the normal path.

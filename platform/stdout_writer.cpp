@@ -139,9 +139,10 @@ void Glyphs(const char* s, std::size_t n, bool direct_console) {
 
 // Unix text into a file or a pipe, its lines as a dumb terminal shows
 // them: carriage returns after text, then a line feed or more text, make
-// one line feed; one at the start of a line does nothing. The bytes from
-// 128 up go as their glyphs in the locale's charset, the others as they
-// stand.
+// one line feed; one at the start of a line does nothing. The bytes unix
+// text does not keep as they stand (charset::KeptAsItStands: a control
+// byte but a tab and a line feed, those from 128 up) go as their glyphs in
+// the locale's charset.
 void UnixLines(const char* s, std::size_t n) {
   char glyph[charset::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
@@ -156,7 +157,7 @@ void UnixLines(const char* s, std::size_t n) {
       if (c == '\n') continue;
     }
     state.text_in_line = c != '\n';
-    if (c < 0x80) Append(reinterpret_cast<const char*>(&c), 1);
+    if (charset::KeptAsItStands(c)) Append(reinterpret_cast<const char*>(&c), 1);
     else Append(glyph, charset::Glyph(c, glyph));
   }
 }

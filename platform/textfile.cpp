@@ -56,6 +56,7 @@ struct FILE {
   bool unconvertible;      // reading: the block stops before text with no code page 866 form
   bool text_in_line;       // writing: the line holds text ...
   bool lone_return;        // ... and carriage returns ended it
+  bool at_start;           // reading: no byte converted yet (a UTF-8 byte-order mark is skipped)
   int lines;               // reading: line feeds read so far
   int carry;               // reading: bytes beginning a character, kept at the end of buf
   unsigned char buf[kTransferSize];
@@ -69,6 +70,8 @@ struct TextfileState {
   // How many slots are open: fcloseall stops after the last one and leaves
   // the slots never opened alone.
   int open_count;
+  // The reason the last read of unix text failed, as strerror gives it.
+  char unreadable[160];
 };
 
 TextfileState state;
@@ -88,25 +91,47 @@ bool Flush(FILE* f) {
   return ok;
 }
 
-// The reason a read of unix text failed, as strerror gives it.
-char unreadable[160];
-
 // Names the text at p[0..n) that the reading of f stops at, in
-// unreadable: the character, or the bytes that are none, each below 32 or
-// from 128 up in octal.
-void Unreadable(FILE* f, const unsigned char* p, std::size_t n, int why) {
+// state.unreadable: the character, as a line on standard error may show it
+// (process::Escape), with its code point where it is a hidden one, and
+// the control byte whose glyph it is, where it is one (control, else -1);
+// or the bytes that are none, each in octal.
+void Unreadable(FILE* f, const unsigned char* p, std::size_t n, int why, int control) {
   char text[40];
-  std::size_t t = 0;
-  for (std::size_t i = 0; i < n && t + 5 < sizeof text; ++i) {
-    if (why == charset::kNoForm && p[i] >= 32) text[t++] = static_cast<char>(p[i]);
-    else t += static_cast<std::size_t>(std::snprintf(text + t, 5, "\\%03o", p[i]));
+  if (why == charset::kNoForm) {
+    std::size_t t = process::Escape(p, n, text, sizeof text - 12);
+    char32_t u = 0;
+    if (utf8::Decode(p, n, &u) > 1 && process::Hidden(u))
+      std::snprintf(text + t, sizeof text - t, "\" (U+%04X)", static_cast<unsigned>(u));
+    else
+      std::snprintf(text + t, sizeof text - t, "\"");
+  } else {
+    std::size_t t = 0;
+    for (std::size_t i = 0; i < n && t + 5 < sizeof text; ++i)
+      t += static_cast<std::size_t>(std::snprintf(text + t, 5, "\\%03o", p[i]));
+    std::snprintf(text + t, sizeof text - t, "\"");
   }
-  text[t] = '\0';
-  if (why == charset::kNoForm)
-    std::snprintf(unreadable, sizeof unreadable, "line %d: \"%s\" has no code page 866 form", f->lines + 1, text);
+  if (control >= 0)
+    std::snprintf(state.unreadable, sizeof state.unreadable,
+                  "line %d: \"%s is the glyph of control byte 0x%02X, not text", f->lines + 1, text,
+                  static_cast<unsigned>(control));
+  else if (why == charset::kNoForm)
+    std::snprintf(state.unreadable, sizeof state.unreadable, "line %d: \"%s has no code page 866 form", f->lines + 1,
+                  text);
   else
-    std::snprintf(unreadable, sizeof unreadable, "line %d: \"%s\" is not valid %s", f->lines + 1, text,
+    std::snprintf(state.unreadable, sizeof state.unreadable, "line %d: \"%s is not valid %s", f->lines + 1, text,
                   charset::Name());
+}
+
+// Whether the data begins with a UTF-8 byte-order mark, b[0..n) being its
+// first bytes; -1 where they are too few to tell and more may come.
+int ByteOrderMark(const unsigned char* b, int n, bool at_end) {
+  static constexpr unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
+  for (int i = 0; i < 3; ++i) {
+    if (i == n) return at_end ? 0 : -1;
+    if (b[i] != kMark[i]) return 0;
+  }
+  return 1;
 }
 
 // The block just read, buf[0..n) after the carry of the last one, as code
@@ -117,6 +142,16 @@ void Convert(FILE* f, int n, bool at_end) {
   unsigned char* b = f->buf;
   int end = f->carry + n, in = 0, out = 0;
   f->carry = 0;
+  if (f->at_start && charset::Utf8()) {
+    int mark = ByteOrderMark(b, end, at_end);
+    if (mark < 0) {
+      f->carry = end;
+      end = 0;
+    } else {
+      f->at_start = false;
+      if (mark == 1) in = 3;
+    }
+  }
   while (in < end) {
     unsigned char c = b[in];
     if (c < 0x80) {
@@ -136,7 +171,14 @@ void Convert(FILE* f, int n, bool at_end) {
       // where the data ends inside a character).
       std::size_t shown = took == charset::kNoForm && charset::Utf8() ? static_cast<std::size_t>(utf8::Length(c)) : 1;
       if (took == 0) shown = static_cast<std::size_t>(end - in);
-      Unreadable(f, b + in, shown, took == charset::kNoForm ? took : charset::kInvalid);
+      Unreadable(f, b + in, shown, took == charset::kNoForm ? took : charset::kInvalid, -1);
+      f->unconvertible = true;
+      break;
+    }
+    if (cp < 0x20 || cp == 0x7F) {
+      // The glyph of a control byte (☺, →, ◙, ⌂, ...) has no text form:
+      // as that byte it would end the data, split or cut a line.
+      Unreadable(f, b + in, static_cast<std::size_t>(took), charset::kNoForm, cp);
       f->unconvertible = true;
       break;
     }
@@ -242,6 +284,7 @@ FILE* fopen(const char* name, const char* mode) {
   f->unix_text = !f->binary && charset::UnixText();
   f->unconvertible = f->text_in_line = f->lone_return = false;
   f->lines = f->carry = 0;
+  f->at_start = true;
   f->eof = f->error = f->ended = false;
   f->err = 0;
   f->pos = f->len = f->nunread = 0;
@@ -282,7 +325,11 @@ static void Unget(FILE* f, int c) {
   if (c != EOF && f->nunread < 2) f->unread[f->nunread++] = c;
 }
 
-int fgetc(FILE* f) {
+namespace {
+
+// The next character, or EOF at the end of the data or on a read error.
+// On a file being written: EOF, error set.
+int GetChar(FILE* f) {
   if (f->writing) {
     Failed(f, EBADF);
     return EOF;
@@ -290,11 +337,13 @@ int fgetc(FILE* f) {
   return TextGet(f);
 }
 
+}  // namespace
+
 char* fgets(char* s, int n, FILE* f) {
   if (n <= 0) return nullptr;
   int i = 0;
   while (i < n - 1) {
-    int c = fgetc(f);
+    int c = GetChar(f);
     if (c == EOF) break;
     s[i++] = static_cast<char>(c);
     if (c == '\n') break;
@@ -344,7 +393,7 @@ bool ScanBuffered(FILE* f, std::int32_t* value) {
 [[gnu::noinline]] int ScanCharacters(FILE* f, std::int32_t* value) {
   struct Source {
     FILE* f;
-    int Get() { return fgetc(f); }
+    int Get() { return GetChar(f); }
     void Unget(int c) { dos::Unget(f, c); }
   } in{f};
   return decimal::Scan(in, value);
@@ -359,7 +408,8 @@ namespace {
 // Unix text into the buffer, its lines as the transcript's
 // (stdout_writer.h): a line feed as it stands; carriage returns after
 // text as one line feed (with the line feed after them, if any), one at
-// the start of a line left out; each byte from 128 up as its glyph.
+// the start of a line left out; every other byte that unix text does not
+// keep as it stands (charset::KeptAsItStands) as its glyph.
 [[gnu::noinline]] bool PutUnixText(FILE* f, const char* s, std::size_t n) {
   char glyph[charset::kMaxGlyphBytes];
   for (std::size_t i = 0; i < n; ++i) {
@@ -375,7 +425,7 @@ namespace {
       if (c == '\n') continue;
     }
     f->text_in_line = c != '\n';
-    if (c >= 0x80) {
+    if (!charset::KeptAsItStands(c)) {
       std::size_t k = charset::Glyph(c, glyph);
       std::memcpy(f->buf + f->pos, glyph, k);
       f->pos += static_cast<int>(k);
@@ -386,9 +436,9 @@ namespace {
   return true;
 }
 
-// Text into the buffer, each LF as CR LF unless the file is binary, as
-// fputc would put it one character at a time; false once the file fails.
-// The text between line feeds is copied as it stands, a block at a time.
+// Text into the buffer, each LF as CR LF unless the file is binary; false
+// once the file fails. The text between line feeds is copied as it
+// stands, a block at a time.
 bool PutText(FILE* f, const char* s, std::size_t n) {
   if (!f->writing) Failed(f, EBADF);
   if (f->error) return false;
@@ -417,11 +467,6 @@ bool PutText(FILE* f, const char* s, std::size_t n) {
 
 }  // namespace
 
-int fputc(int c, FILE* f) {
-  char ch = static_cast<char>(c);
-  return PutText(f, &ch, 1) ? static_cast<unsigned char>(c) : EOF;
-}
-
 int fputs(const char* s, FILE* f) { return PutText(f, s, std::strlen(s)) ? 0 : EOF; }
 
 int fprintf(FILE* f, const char* fmt, ...) {
@@ -439,7 +484,7 @@ int ferror(FILE* f) { return f->error ? 1 : 0; }
 
 const char* strerror(int err) {
   if (err == kNotRegularFile) return "not a regular file";
-  if (err == kUnreadableText) return unreadable;
+  if (err == kUnreadableText) return state.unreadable;
   static_assert(files::kLockWait == 5, "the words below give the wait");
   if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
   if (err == files::kForeignLink) return "a link of another user in a shared directory";

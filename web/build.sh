@@ -34,13 +34,22 @@ fi
 
 rm -rf "$site"
 mkdir -p "$site/bin" "$site/xterm" "$site/samples"
-cp web/index.html web/app.js web/run.js web/style.css "$site/"
+cp web/index.html web/app.js web/run.js web/program.js web/tty.js web/text.js web/style.css web/icon.svg "$site/"
+cp build/web/page/page_codes.js "$site/"
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css "$site/xterm/"
 cp build/web/bin/*.js build/web/bin/*.wasm "$site/bin/"
-names=()
-for f in samples/*.txt; do
-  cp "$f" "$site/samples/"
-  names+=("\"$(basename "$f")\"")
-done
-(IFS=,; echo "[${names[*]}]") > "$site/samples/index.json"
+# The catalogue the page lists (the build's, from each program's program()
+# line) and the samples it names.
+cp build/web/programs.json "$site/"
+node -e 'for (const p of require(process.argv[1]).programs) if (p.sample) console.log(p.sample)' \
+  "$root/build/web/programs.json" | sort -u | while read -r name; do cp "samples/$name" "$site/samples/"; done
+# The service worker that keeps the site for offline use, named by what
+# this build holds, with the list of what it keeps.
+(cd "$site" && find . -type f ! -name sw.js ! -name .files | sed 's|^\./||' | LC_ALL=C sort) > "$site/.files"
+version=$(cd "$site" && xargs sha256sum < .files | sha256sum | cut -c1-16)
+files=$(node -e 'const fs = require("fs");
+  const list = fs.readFileSync(process.argv[1], "utf8").trim().split("\n");
+  console.log(JSON.stringify(["./", ...list]))' "$site/.files")
+rm "$site/.files"
+sed "s|@VERSION@|$version|; s|@FILES@|$files|" web/sw.js > "$site/sw.js"
 echo "web/build.sh: the site is in $root/${site#"$root"/}"

@@ -25,7 +25,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { openBrowser, openPage, openSite, root } from '../../web/tests/harness.mjs';
+import { catalogue, openBrowser, openPage, openSite, root } from '../../web/tests/harness.mjs';
 
 const [nativeFile, roundsArg, nativeBench] = process.argv.slice(2);
 const rounds = Number(roundsArg || 7);
@@ -38,18 +38,18 @@ const nine = 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\n';
 const twelve = `${nine}kappa\nlambda\nmu\n`;
 const ten = `${nine}kappa\n`;
 
-// The runs, as the page's Run takes them; typed: a line at each wait for
-// a key or a line (an empty one is Enter); hurry: a key typed at the
-// start, which drops tiles' pauses.
-const workloads = [
-  { name: 'zerozone', program: 'zerozone', file: ['zeros.txt', sample('zeros.txt')], typed: [] },
-  { name: 'tiles', program: 'tiles', file: ['board.txt', sample('board.txt')], typed: [''], hurry: true },
-  { name: 'wordlink2', program: 'wordlink2', file: ['nine.txt', text(nine)], typed: ['', ''] },
-  { name: 'textfix2', program: 'textfix2', file: ['pair.txt', sample('pair.txt')], typed: ['', ''] },
-  { name: 'textfix', program: 'textfix', file: ['pair.txt', sample('pair.txt')], typed: ['', ''] },
-  { name: 'choosek', program: 'choosek', typed: ['5', '3'] },
-  { name: 'samesum', program: 'samesum', typed: [] },
-];
+// The runs, as the page's Run takes them: each program of the build's
+// catalogue on its sample, typed a line at each wait for a key or a line:
+// its keys (an empty line is Enter), or the sample itself where it is
+// typed at the prompts; hurry: a key typed at the start, which drops
+// tiles' pauses; wordlink2 on 9 words.
+const own = { tiles: { hurry: true }, wordlink2: { file: ['nine.txt', text(nine)] } };
+const lines = (s) => s.split('\n').slice(0, -1);
+const workloads = catalogue.map((p) => {
+  const typed = p.reads === 'typed' ? lines(Buffer.from(sample(p.sample)).toString()) : lines(p.keys);
+  const file = p.reads === 'file' && p.sample ? [p.sample, sample(p.sample)] : undefined;
+  return { name: p.name, program: p.name, file, typed, ...own[p.name] };
+});
 
 // One run in the page; its milliseconds, or with watch, the longest gap
 // between two drawn frames while it ran and how long Stop took once
@@ -79,10 +79,10 @@ function runInPage(w, watch = null) {
     let stopAt = null;
     if (watch) setTimeout(() => { stopAt = performance.now(); run.stop(); }, watch.stopAfterMs);
     run.start();
-    await run.done;
+    const { status } = await run.outcome;
     const t1 = performance.now();
     frames = false;
-    return { ms: t1 - t0, longest, stopMs: stopAt === null ? null : t1 - stopAt, status: run.status };
+    return { ms: t1 - t0, longest, stopMs: stopAt === null ? null : t1 - stopAt, status };
   };
 }
 

@@ -14,3 +14,5 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp)
 # What this toolchain's C++ library lacks (std::bit_cast), for every file.
 target_compile_options(platform PUBLIC "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat.h")
+# The codes the page answers with (cmake/web.cmake writes them from page.json).
+target_include_directories(platform PRIVATE ${CMAKE_BINARY_DIR}/page)

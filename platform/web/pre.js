@@ -3,7 +3,8 @@
 // toolchain's terminal device, so that isatty holds, its writes handed to
 // the run's controller whole), TERM names the terminal the display's
 // built-in description is of, and the run's files are laid out in a
-// working directory of their own (Module.files, by name).
+// working directory of their own (Module.files, by name). Module.pageEnv adds
+// to the environment (DOSCLASSICS_TEXT).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var page = Module['page'];
@@ -18,6 +19,8 @@ Module['preRun'].push(function() {
   if (typeof ENV !== 'undefined') {
     ENV['TERM'] = 'xterm-256color';
     ENV['LANG'] = 'C.UTF-8';
+    var env = Module['pageEnv'] || {};
+    Object.keys(env).forEach(function(name) { ENV[name] = env[name]; });
   }
   FS.mkdir('/run');
   FS.chdir('/run');

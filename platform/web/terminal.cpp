@@ -1,7 +1,8 @@
 // The terminal module on the web page (terminal.h): the page's terminal,
 // an xterm.js screen of 80 x 25 that shows UTF-8, stands where the Unix
 // terminal stands. What a terminal's driver did is done by the page
-// (platform/web/page.js): keys arrive from it one at a time, Ctrl-C and
+// (platform/web/page.js.in, web/tty.js): the bytes of keys arrive from it,
+// decoded here as at a Unix terminal (keys.h), Ctrl-C and
 // the Stop button end the run as SIGINT does, and a wait hands control
 // back to the page (Asyncify) until its key or its time comes.
 //
@@ -14,12 +15,13 @@
 
 #include <emscripten.h>
 
-#include "../cp866.h"
+#include "../keys.h"
 #include "../process.h"
 #include "page.h"
+#include "page_codes.h"
 
 extern "C" {
-// platform/web/page.js
+// platform/web/page.js.in
 int page_key(int timeout_ms);
 int page_keys_waiting();
 void page_discard_keys();
@@ -33,8 +35,8 @@ namespace terminal {
 
 namespace {
 
-constexpr int kStopped = -3;      // the page's answer once the run is to end
-constexpr int kNoKey = -4;        // no key came within the time given
+using page::kNoKey;
+using page::kStopped;
 constexpr double kYieldMs = 10;   // the longest stretch without handing control back
 
 struct TerminalState {
@@ -117,26 +119,33 @@ void Size(int* rows, int* cols) {
   *cols = 80;
 }
 
-// A key as the page hands it over: a character by its code point (an
-// escape sequence as a lone Escape); Enter as a line feed, as a terminal's
-// input mapping gives it; code page 866's byte for it, 0 where it has none.
+// A byte of a key as the page hands it over (the bytes the terminal sent);
+// each call is a wait of its own, the page's pauses and turns taken as
+// they come.
+namespace {
+int PageByte(int timeout_ms) {
+  int b = Checked(page_key(timeout_ms));
+  state.last_yield = emscripten_get_now();
+  return b == kNoKey ? kTimeout : b < 0 ? kEnd : b;
+}
+}  // namespace
+
+// A whole key, decoded as at a Unix terminal (keys.h); Enter as a line
+// feed, as a terminal's input mapping gives it.
 int ReadKey(int timeout_ms) {
   Prepare();
   if (state.drop_at_read) {
     state.drop_at_read = false;
     DiscardKeys();
   }
-  int u = Checked(page_key(timeout_ms));
-  state.last_yield = emscripten_get_now();
-  if (u == kNoKey) return kTimeout;
-  if (u < 0) return kEnd;
-  if (u == '\r') return '\n';
-  if (u < 0x80) return u;
-  int b = cp866::FromUnicode(static_cast<char32_t>(u));
-  return b < 0 ? 0 : b;
+  int k = keys::Decode(PageByte, timeout_ms);
+  return k == '\r' ? '\n' : k;
 }
 
-void DiscardKeys() { page_discard_keys(); }
+void DiscardKeys() {
+  page_discard_keys();
+  keys::Forget();
+}
 
 bool Pause(int ms) {
   Checked(page_sleep(ms));

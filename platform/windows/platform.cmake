@@ -12,15 +12,11 @@ set_property(TARGET platform PROPERTY SOURCES ${sources})
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/codeset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keymap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp)
-# The result files and the process, once they are here.
-foreach(file files.cpp process.cpp)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${file})
-    target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/${file})
-  endif()
-endforeach()
 # The Windows layer's own headers (keymap.h, console.h) for its tests.
 target_include_directories(platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})

@@ -313,13 +313,15 @@ TEST(Arguments, HelpVersionAndPaths) {
       // A name reaches standard error with its control characters escaped
       // as ls -b shows them, and a backslash doubled; other bytes (UTF-8,
       // code page 866, a blank) as they are, but the UTF-8 form of a C1
-      // control.
+      // control or of a hidden character (a direction override, a mark).
       {{"a\x1b[2Jb"}, "in.txt", kFailure, 2, 2, "a\\033[2Jb", "No such file or directory",
        "No such file or directory"},
       {{"\a\b\t\n\v\f\r\\\x01\x1f\x7f"}, "in.txt", kFailure, 2, 2,
        "\\a\\b\\t\\n\\v\\f\\r\\\\\\001\\037\\177", "No such file or directory",
        "No such file or directory"},
       {{"дом и \x84\x8E\x8C x\xC2\x9B" "2Jy"}, "in.txt", kFailure, 2, 2, "дом и \x84\x8E\x8C x\\302\\2332Jy",
+       "No such file or directory", "No such file or directory"},
+      {{"txt.\xE2\x80\xAE" "exe\xEF\xBB\xBF"}, "in.txt", kFailure, 2, 2, "txt.\\342\\200\\256exe\\357\\273\\277",
        "No such file or directory", "No such file or directory"},
   };
   for (const Program* p : kFilePrograms)

@@ -185,6 +185,27 @@ TEST(UnixText, ATranscriptReadsLineByLine) {
   EXPECT_EQ(dir.Read("txtfix.txt"), "abc\nDEL 1   \nINS 2 b\nacb\n");
 }
 
+// A file saved with a UTF-8 byte-order mark reads as one without; an ESC
+// byte read goes to the transcript and the result file as its glyph, ←, so
+// that a later cat of either shows it and obeys nothing.
+TEST(UnixText, AByteOrderMarkIsSkippedAndAControlByteShowsAsItsGlyph) {
+  TempDir dir;
+  dir.Write("in.txt", "\xef\xbb\xbf" "abc\nacb\n");
+  RunResult r = RunPath("/usr/bin/env", {.args = {"LC_ALL=C.UTF-8", "DOSCLASSICS_TEXT=unix", ProgramPath("textfix2"),
+                                                  "in.txt"},
+                                         .dir = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir.Read("txtfix.txt"), "abc\nDEL 1   \nINS 2 b\nacb\n");
+  dir.Write("in.txt", "x\x1b[2Jy");
+  r = RunPath("/usr/bin/env", {.args = {"LC_ALL=C.UTF-8", "DOSCLASSICS_TEXT=unix", ProgramPath("wordlink2"), "in.txt"},
+                               .dir = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("\nx←[2Jy\n")) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(dir.Read("wordlink.txt"), "x←[2Jy");
+}
+
 struct Refusal {
   const char* what;
   const char* program;
@@ -203,6 +224,12 @@ TEST(UnixText, InputItCannotTakeAndAnUnknownValueEndTheRun) {
        "wordlink2: in.txt: line 3: \"\\377\" is not valid UTF-8\n"},
       {"cut at the end", "textfix2", "дом\nмост\xd0", "unix", 3,
        "textfix2: in.txt: line 2: \"\\320\" is not valid UTF-8\n"},
+      {"the glyph of Ctrl-Z, which would end the data", "textfix2", "a→b\nab\n", "unix", 3,
+       "textfix2: in.txt: line 1: \"→\" is the glyph of control byte 0x1A, not text\n"},
+      {"a right-to-left override, quoted escaped", "textfix", "при\xe2\x80\xaeвет\nпривет\n", "unix", 3,
+       "textfix: in.txt: line 1: \"\\342\\200\\256\" (U+202E) has no code page 866 form\n"},
+      {"a C1 control, quoted escaped", "wordlink2", "дом\na\xc2\x9b" "2J\n", "unix", 3,
+       "wordlink2: in.txt: line 2: \"\\302\\233\" (U+009B) has no code page 866 form\n"},
       {"a number in cp866", "zerozone", "3 3\n0 1 0\n1 0 1\n0 0 \x8e\n", "unix", 3,
        "zerozone: in.txt: line 4: \"\\216\" is not valid UTF-8\n"},
       {"unknown, zerozone", "zerozone", "3 3\n0 1 0\n1 0 1\n0 0 1\n", "cp866", 1, "zerozone" + unknown},

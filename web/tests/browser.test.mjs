@@ -13,10 +13,10 @@
 import test, { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  downloads, endedNow, glyphRows, nativeBin, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome, picture,
-  plainText, step, root, TIMEOUT_MS, tempDir, typeKeys,
+  catalogue, downloads, endedNow, glyphRows, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome,
+  picture, plainText, step, root, TIMEOUT_MS, tempDir, typeKeys,
 } from './harness.mjs';
-import { badInputs, sampleScenes } from './scenes.mjs';
+import { badInputs, hintScene, sampleScenes } from './scenes.mjs';
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -46,18 +46,33 @@ async function compareScreens(page, scene, native) {
   }
 }
 
+// A sample scene's steps: its own, or for one that takes a key at each
+// wait, a wait and its key for as many waits as the run takes.
+async function sampleSteps(page, scene, native) {
+  if (!scene.waits) return compareScreens(page, scene, native);
+  const steps = [];
+  for (const k of scene.waits) {
+    await step(page, 'idle');
+    if (await page.evaluate(endedNow)) break;
+    steps.push('read', `keys=${k}`);
+    assert.equal(plainText(await picture(page)), await nativeScreen({ ...native, steps: steps.slice(0, -1) }),
+                 `the screen after ${steps.slice(0, -1).join(', ')}`);
+    await step(page, steps.at(-1));
+  }
+  steps.push('exit');
+  await step(page, 'exit');
+  assert.equal(plainText(await picture(page)), await nativeScreen({ ...native, steps }), `the screen at the end`);
+}
+
 const sampleArgs = (scene) => (scene.sample && !scene.typed ? [scene.sample] : []);
+const linkTo = (scene) => `?program=${scene.program}${scene.sample ? `&sample=${scene.sample}` : ''}`;
 
 for (const scene of sampleScenes) {
-  const title = scene.hint ? `${scene.program} on its sample, no key pressed at its wait: the native hint`
-                           : `${scene.program} on its sample: the native screens, status, standard error, result`;
-  test(title, async () => {
-    const query = `?program=${scene.program}${scene.sample ? `&sample=${scene.sample}` : ''}`;
-    const { page, context, requests, errors } = await openPage(browser, site.url, query);
+  test(`${scene.program} on its sample: the native screens, status, standard error, result`, async () => {
+    const { page, context, requests, errors } = await openPage(browser, site.url, linkTo(scene));
     try {
-      await compareScreens(page, scene, { program: scene.program, args: sampleArgs(scene),
-                                          files: scene.sample ? [scene.sample] : [] });
-      if (scene.hint) return;
+      await sampleSteps(page, scene, { program: scene.program, args: sampleArgs(scene),
+                                       files: scene.sample ? [scene.sample] : [] });
       const sample = scene.sample ? fs.readFileSync(path.join(root, 'samples', scene.sample)) : null;
       const native = await nativeRun({
         program: scene.program, args: sampleArgs(scene),
@@ -81,6 +96,16 @@ for (const scene of sampleScenes) {
     }
   });
 }
+
+test(`${hintScene.program} on its sample, no key pressed at its wait: the native hint`, async () => {
+  const { page, context } = await openPage(browser, site.url, linkTo(hintScene));
+  try {
+    await compareScreens(page, hintScene, { program: hintScene.program, args: [hintScene.sample],
+                                            files: [hintScene.sample] });
+  } finally {
+    await context.close();
+  }
+});
 
 for (const c of badInputs) {
   test(`${c.program}, ${c.what} opened: the native screens, status, standard error`, async () => {
@@ -118,10 +143,11 @@ for (const c of badInputs) {
 async function holdAt(page, kind) {
   await page.evaluate(async (method) => {
     const { Run } = await import('./run.js');
+    const { STOPPED } = await import('./page_codes.js');
     Run.prototype[method] = function hold() {
       return new Promise((resolve) => {
         this.held = true;
-        this.waiter = (v) => { if (v === -3) resolve(v); };
+        this.waiter = (v) => { if (v === STOPPED) resolve(v); };
       });
     };
   }, kind === 'pause' ? 'sleep' : 'yieldTurn');
@@ -161,16 +187,17 @@ for (const s of stops) {
   });
 }
 
-// Every program the native build declares (programs.txt, beside its bin/)
-// is on the page and has its sample scene here.
-test('every program the build declares: on the page, with its sample scene', async () => {
-  const names = fs.readFileSync(path.join(nativeBin, '..', 'programs.txt'), 'utf8').trim().split('\n');
+// Every program the build declares (programs.json, beside its bin/) is on
+// the page, in its order, each listing its own sample alone.
+test('every program the build declares: on the page, each with its own sample only', async () => {
   const { page, context } = await openPage(browser, site.url);
   try {
     const options = await page.$$eval('#program option', (all) => all.map((o) => o.value));
-    for (const name of names) {
-      assert.ok(options.includes(name), `${name} has no entry in PROGRAMS of web/app.js`);
-      assert.ok(sampleScenes.some((s) => s.program === name), `${name} has no sample scene in web/tests/scenes.mjs`);
+    assert.deepEqual(options, catalogue.map((p) => p.name));
+    for (const p of catalogue) {
+      await page.selectOption('#program', p.name);
+      const samples = await page.$$eval('#sample option', (all) => all.map((o) => o.value).filter((v) => v));
+      assert.deepEqual(samples, p.sample && p.reads !== 'nothing' ? [p.sample] : [], p.name);
     }
   } finally {
     await context.close();
@@ -283,14 +310,14 @@ test('tiles during its search: the native screen at the first display of a board
     });
     let shown = false;
     for (let displays = 0; displays < 10_000 && !shown; ++displays) {
-      await page.waitForFunction(() => window.app.run && ((window.app.run.paused && window.app.run.drained()) ||
-                                                          window.app.run.settled), null, { timeout: TIMEOUT_MS });
+      await page.waitForFunction(() => window.app.run && ((window.app.run.paused && window.app.run.tty.drained()) ||
+                                                          window.app.run.ended), null, { timeout: TIMEOUT_MS });
       const screen = glyphRows(await picture(page)).split('\n');
       shown = screen.some((row, r) => rows.every((want, i) => (screen[r + i] || '').startsWith(want)));
       if (!shown) {
         const ended = await page.evaluate(() => {
           if (window.app.run.paused) window.app.run.paused();
-          return window.app.run.settled;
+          return window.app.run.ended;
         });
         assert.ok(!ended, 'the run ended without showing the board');
       }

@@ -43,13 +43,22 @@ export async function openBrowser() {
   });
 }
 
-export async function openSite(site = process.env.WEB_SITE || path.join(root, 'build/web/site')) {
+export const siteDir = process.env.WEB_SITE || path.join(root, 'build/web/site');
+
+export async function openSite(site = siteDir) {
   return serve(site);
 }
 
-// A page of the site, every request it makes recorded.
-export async function openPage(browser, url, query = '') {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
+// A server of the site of its own (a test that stops it, or counts what it
+// could not answer: failed, [status, path]).
+export async function serveSite() {
+  return serve(siteDir);
+}
+
+// A page of the site, every request it makes recorded; options for the
+// browser's context (a phone's viewport and touch screen).
+export async function openPage(browser, url, query = '', options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 }, ...options });
   const page = await context.newPage();
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
@@ -76,8 +85,11 @@ export function unescape(text) {
   });
 }
 
-const waitingNow = () => window.app.run && window.app.run.waiting && window.app.run.drained();
-const endedNow = () => window.app.run && window.app.run.settled === true;
+// The page's run (web/run.js) waits for input, or has ended, with all it
+// wrote on the terminal.
+const waitingNow = () => window.app.run && window.app.run.waiting;
+const endedNow = () => window.app.run && window.app.run.ended === true;
+const waitingOrEnded = () => window.app.run && (window.app.run.waiting || window.app.run.ended);
 
 async function until(page, fn, what) {
   try {
@@ -98,12 +110,11 @@ export async function typeKeys(page, text) {
 }
 
 async function keys(page, text) {
-  await until(page, () => (window.app.run.waiting && window.app.run.drained()) || window.app.run.settled,
-              'a wait for input');
+  await until(page, waitingOrEnded, 'a wait for input');
   if (await page.evaluate(endedNow)) throw new Error('ended before a wait for input');
   const before = await page.evaluate(() => window.app.run.reads);
   await typeKeys(page, text);
-  await page.waitForFunction((n) => window.app.run.reads > n || window.app.run.settled, before,
+  await page.waitForFunction((n) => window.app.run.reads > n || window.app.run.ended, before,
                              { timeout: TIMEOUT_MS, polling: 10 });
 }
 
@@ -113,8 +124,7 @@ export async function step(page, s) {
   if (s.startsWith('keys=')) return keys(page, unescape(s.slice(5)));
   if (s.startsWith('type=')) return undefined;
   if (s === 'read') {
-    await until(page, () => (window.app.run.waiting && window.app.run.drained()) || window.app.run.settled,
-                'a wait for input');
+    await until(page, waitingOrEnded, 'a wait for input');
     if (await page.evaluate(endedNow)) throw new Error('ended instead of waiting for input');
     return undefined;
   }
@@ -136,12 +146,11 @@ export async function step(page, s) {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
   }
-  if (s === 'idle') return until(page, () => (window.app.run.waiting && window.app.run.drained()) ||
-                                             window.app.run.settled, 'a wait or the end');
+  if (s === 'idle') return until(page, waitingOrEnded, 'a wait or the end');
   throw new Error(`not a step: ${s}`);
 }
 
-export { waitingNow, endedNow };
+export { waitingNow, endedNow, waitingOrEnded };
 
 // --- The screen ------------------------------------------------------------
 
@@ -213,6 +222,11 @@ export function plainText(rows) {
 
 export const nativeBin = process.env.NATIVE_BIN || path.join(root, 'build/release/bin');
 
+// The programs the build declares (programs.json beside its bin/): each
+// one's name, sample, what it reads, its result file and the keys of its
+// sample run.
+export const catalogue = JSON.parse(fs.readFileSync(path.join(nativeBin, '..', 'programs.json'), 'utf8')).programs;
+
 // The native screen after the steps: the program run by screen_picture on
 // a pty read back by libvterm, the files of samplesDir given to it.
 export async function nativeScreen({ program, args = [], files = [], steps, samplesDir = path.join(root, 'samples') }) {
@@ -232,11 +246,12 @@ export function tempDir() {
 // The native program run as a user would into a pipe, in a scratch
 // directory holding the input files: its status, its standard error and
 // the files it wrote.
-export function nativeRun({ program, args = [], files = {}, input = '' }) {
+export function nativeRun({ program, args = [], files = {}, input = '', env = {} }) {
   const dir = tempDir();
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
   return new Promise((resolve, reject) => {
-    const child = spawn(path.join(nativeBin, program), args, { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
+    const child = spawn(path.join(nativeBin, program), args, { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'],
+                                                              env: { ...process.env, ...env } });
     const stderr = [];
     child.stderr.on('data', (d) => stderr.push(d));
     child.stdin.on('error', () => {});
@@ -261,15 +276,16 @@ export function nativeRun({ program, args = [], files = {}, input = '' }) {
 
 export async function outcome(page) {
   return page.evaluate(() => ({
-    status: window.app.run.status,
-    stderr: window.app.run.stderrText,
+    status: window.app.run.result.status,
+    stderr: window.app.run.result.stderr,
+    crash: window.app.run.result.crash,
     statusLine: document.getElementById('status').textContent,
     stderrLine: document.getElementById('stderr').textContent,
     links: [...document.querySelectorAll('#results a.result')].map((a) => a.getAttribute('download')),
     decoded: [...document.querySelectorAll('#results pre.decoded')].map((p) => p.textContent),
     // Every file in the run's working directory, temporary ones too.
-    files: window.app.run.module ? window.app.run.module.FS.readdir('/run').filter((n) => n !== '.' && n !== '..')
-                                 : [],
+    files: window.app.run.program.module
+      ? window.app.run.program.module.FS.readdir('/run').filter((n) => n !== '.' && n !== '..') : [],
   }));
 }
 
