@@ -15,7 +15,7 @@ namespace {
 
 }  // namespace
 
-dos::FILE* OpenResult(const char* Name) { return Open(Name, "wt"); }
+dos::FILE* OpenResult(const char* Name) { return textline::Open(Name, "wt"); }
 
 void FinishResult(dos::FILE* f, const char* Name) {
   if (dos::fclose(f) != 0) Failed(Name);

@@ -7,6 +7,8 @@
 #include "files.h"
 #include "usage.h"
 
+namespace textline {
+
 const char* FileName(int argc, char** argv) {
   bool Operand = EndOfOptions(argc, argv);
   if (argc < 2) Error(1);
@@ -45,3 +47,5 @@ std::int16_t WriteStr(dos::FILE* f, const char* Str) {
   dos::fputs("\n", f);
   return result;
 }
+
+}  // namespace textline

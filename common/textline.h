@@ -6,6 +6,8 @@
 
 #include "textfile.h"
 
+namespace textline {
+
 constexpr int kLineSize = 128;  // 127 characters and the NUL
 
 // The input file's name: the first argument, or the one after a first
@@ -27,3 +29,5 @@ std::int16_t Close(dos::FILE* f);
 char* ReadStr(dos::FILE* f, char* Str);
 // Writes Str and a line end; the result of writing Str (EOF on failure).
 std::int16_t WriteStr(dos::FILE* f, const char* Str);
+
+}  // namespace textline

@@ -15,7 +15,7 @@ namespace {
 
 // The line buffer the framed programs hand to ReadStr, on its own so that
 // AddressSanitizer sees any write past its 128 bytes.
-char Str[kLineSize];
+char Str[textline::kLineSize];
 
 std::string TextOf(const std::uint8_t* data, std::size_t size) {
   std::string text;
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // before, as in a program that reads into the same buffer again.
   std::size_t pos = 0;
   for (;;) {
-    char before[kLineSize];
+    char before[textline::kLineSize];
     std::memcpy(before, Str, sizeof Str);
-    char* got = ReadStr(f, Str);
+    char* got = textline::ReadStr(f, Str);
     if (pos == text.size()) {
       // The data has ended: NULL, the buffer untouched, end of file set.
       FUZZ_CHECK(got == nullptr);
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The piece: up to and including a line feed, at most 127 characters.
     std::size_t end = text.find('\n', pos);
     std::size_t n = end == std::string::npos ? text.size() - pos : end - pos + 1;
-    if (n > kLineSize - 1) n = kLineSize - 1;
+    if (n > textline::kLineSize - 1) n = textline::kLineSize - 1;
     std::string piece = text.substr(pos, n);
     pos += n;
     // The piece is stored with a NUL after it, and a line feed at its end
@@ -63,12 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::memcmp(Str, stored.data(), n + 1) == 0);
     FUZZ_CHECK(std::memcmp(Str + n + 1, before + n + 1, sizeof Str - n - 1) == 0);
     // So the line is at most 127 characters and ends in neither CR nor LF.
-    FUZZ_CHECK(std::strlen(Str) == len && len <= kLineSize - 1);
+    FUZZ_CHECK(std::strlen(Str) == len && len <= textline::kLineSize - 1);
     FUZZ_CHECK(len == 0 || (Str[len - 1] != '\n' && Str[len - 1] != '\r'));
     // The end-of-file indicator: set exactly when this read ran into the
     // end of the data, which a piece ending in a line feed or of full
     // length does not.
-    bool ran_out = pos == text.size() && piece.back() != '\n' && n < kLineSize - 1;
+    bool ran_out = pos == text.size() && piece.back() != '\n' && n < textline::kLineSize - 1;
     FUZZ_CHECK(static_cast<bool>(dos::feof(f)) == ran_out);
     FUZZ_CHECK(!dos::ferror(f));
   }

@@ -86,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int x = in.Coordinate(), y = in.Coordinate();
         textscreen::GotoXY(screen, x, y);
         plain.GotoXY(x, y);
-        FUZZ_CHECK(textscreen::WhereX(screen) == plain.x - plain.left + 1);
-        FUZZ_CHECK(textscreen::WhereY(screen) == plain.y - plain.top + 1);
+        FUZZ_CHECK(screen.x == plain.x && screen.y == plain.y);
         break;
       }
       case 2:

@@ -107,7 +107,7 @@ int fuzz::CheckSearch(const textfix::Variant& program, const reference::Variant&
   const bool pass_limit = variant.shift;
   const std::uint8_t* p = data;
   const std::uint8_t* end = data + size;
-  const std::size_t max = pass_limit ? kShiftSearchLine : kLineSize - 1;
+  const std::size_t max = pass_limit ? kShiftSearchLine : textline::kLineSize - 1;
   const std::string source = Line(p, end, max), target = Line(p, end, max);
 
   auto s1 = std::make_unique<char[]>(STRSIZE);
@@ -143,7 +143,7 @@ int fuzz::CheckSearch(const textfix::Variant& program, const reference::Variant&
   if (pass_limit) {
     // Every pass counts, and the working source never outgrows MAXLEN;
     // a prefix tail adds at most MAXLEN lines of its own.
-    FUZZ_CHECK(edits <= (MAXLEN + (kLineSize - 1) + 2) + MAXLEN);
+    FUZZ_CHECK(edits <= (MAXLEN + (textline::kLineSize - 1) + 2) + MAXLEN);
   } else {
     FUZZ_CHECK(left == target);
     FUZZ_CHECK(edits <= static_cast<std::size_t>(start));

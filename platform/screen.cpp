@@ -109,8 +109,6 @@ void GotoXY(Screen& s, int x, int y) {
   ++s.version;
 }
 
-int WhereX(const Screen& s) { return s.x - s.left + 1; }
-int WhereY(const Screen& s) { return s.y - s.top + 1; }
 
 void TextColor(Screen& s, int c) { s.fg = static_cast<std::int8_t>(c & 15); }
 void TextBackground(Screen& s, int c) { s.bg = static_cast<std::int8_t>(c & 7); }

@@ -55,8 +55,6 @@ void Clear(Screen& s);
 // Cursor to column x, row y of the active window (from 1); a position
 // outside the window is ignored.
 void GotoXY(Screen& s, int x, int y);
-int WhereX(const Screen& s);  // the cursor relative to the window
-int WhereY(const Screen& s);
 void TextColor(Screen& s, int c);       // 16 colours
 void TextBackground(Screen& s, int c);  // 8 colours
 

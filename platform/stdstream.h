@@ -16,7 +16,7 @@
 
 namespace dos {
 
-int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[gnu::format(printf, 1, 2)]] int printf(const char* format, ...);
 // n bytes of output as they stand, the same way as printf's: for text a
 // program has formed itself, a block at a time.
 void fwrite_stdout(const char* s, std::size_t n);

@@ -70,6 +70,8 @@ struct TextfileState {
   // How many slots are open: fcloseall stops after the last one and leaves
   // the slots never opened alone.
   int open_count;
+  // The reason the last read of unix text failed, as strerror gives it.
+  char unreadable[160];
 };
 
 TextfileState state;
@@ -89,11 +91,8 @@ bool Flush(FILE* f) {
   return ok;
 }
 
-// The reason a read of unix text failed, as strerror gives it.
-char unreadable[160];
-
 // Names the text at p[0..n) that the reading of f stops at, in
-// unreadable: the character, as a line on standard error may show it
+// state.unreadable: the character, as a line on standard error may show it
 // (process::Escape), with its code point where it is a hidden one, and
 // the control byte whose glyph it is, where it is one (control, else -1);
 // or the bytes that are none, each in octal.
@@ -113,12 +112,14 @@ void Unreadable(FILE* f, const unsigned char* p, std::size_t n, int why, int con
     std::snprintf(text + t, sizeof text - t, "\"");
   }
   if (control >= 0)
-    std::snprintf(unreadable, sizeof unreadable, "line %d: \"%s is the glyph of control byte 0x%02X, not text",
-                  f->lines + 1, text, static_cast<unsigned>(control));
+    std::snprintf(state.unreadable, sizeof state.unreadable,
+                  "line %d: \"%s is the glyph of control byte 0x%02X, not text", f->lines + 1, text,
+                  static_cast<unsigned>(control));
   else if (why == charset::kNoForm)
-    std::snprintf(unreadable, sizeof unreadable, "line %d: \"%s has no code page 866 form", f->lines + 1, text);
+    std::snprintf(state.unreadable, sizeof state.unreadable, "line %d: \"%s has no code page 866 form", f->lines + 1,
+                  text);
   else
-    std::snprintf(unreadable, sizeof unreadable, "line %d: \"%s is not valid %s", f->lines + 1, text,
+    std::snprintf(state.unreadable, sizeof state.unreadable, "line %d: \"%s is not valid %s", f->lines + 1, text,
                   charset::Name());
 }
 
@@ -324,7 +325,11 @@ static void Unget(FILE* f, int c) {
   if (c != EOF && f->nunread < 2) f->unread[f->nunread++] = c;
 }
 
-int fgetc(FILE* f) {
+namespace {
+
+// The next character, or EOF at the end of the data or on a read error.
+// On a file being written: EOF, error set.
+int GetChar(FILE* f) {
   if (f->writing) {
     Failed(f, EBADF);
     return EOF;
@@ -332,11 +337,13 @@ int fgetc(FILE* f) {
   return TextGet(f);
 }
 
+}  // namespace
+
 char* fgets(char* s, int n, FILE* f) {
   if (n <= 0) return nullptr;
   int i = 0;
   while (i < n - 1) {
-    int c = fgetc(f);
+    int c = GetChar(f);
     if (c == EOF) break;
     s[i++] = static_cast<char>(c);
     if (c == '\n') break;
@@ -386,7 +393,7 @@ bool ScanBuffered(FILE* f, std::int32_t* value) {
 [[gnu::noinline]] int ScanCharacters(FILE* f, std::int32_t* value) {
   struct Source {
     FILE* f;
-    int Get() { return fgetc(f); }
+    int Get() { return GetChar(f); }
     void Unget(int c) { dos::Unget(f, c); }
   } in{f};
   return decimal::Scan(in, value);
@@ -429,9 +436,9 @@ namespace {
   return true;
 }
 
-// Text into the buffer, each LF as CR LF unless the file is binary, as
-// fputc would put it one character at a time; false once the file fails.
-// The text between line feeds is copied as it stands, a block at a time.
+// Text into the buffer, each LF as CR LF unless the file is binary; false
+// once the file fails. The text between line feeds is copied as it
+// stands, a block at a time.
 bool PutText(FILE* f, const char* s, std::size_t n) {
   if (!f->writing) Failed(f, EBADF);
   if (f->error) return false;
@@ -460,11 +467,6 @@ bool PutText(FILE* f, const char* s, std::size_t n) {
 
 }  // namespace
 
-int fputc(int c, FILE* f) {
-  char ch = static_cast<char>(c);
-  return PutText(f, &ch, 1) ? static_cast<unsigned char>(c) : EOF;
-}
-
 int fputs(const char* s, FILE* f) { return PutText(f, s, std::strlen(s)) ? 0 : EOF; }
 
 int fprintf(FILE* f, const char* fmt, ...) {
@@ -482,7 +484,7 @@ int ferror(FILE* f) { return f->error ? 1 : 0; }
 
 const char* strerror(int err) {
   if (err == kNotRegularFile) return "not a regular file";
-  if (err == kUnreadableText) return unreadable;
+  if (err == kUnreadableText) return state.unreadable;
   static_assert(files::kLockWait == 5, "the words below give the wait");
   if (err == kLockedTooLong) return "locked by another process (waited 5 seconds)";
   if (err == files::kForeignLink) return "a link of another user in a shared directory";

@@ -61,12 +61,10 @@ int fclose(FILE* f);
 // Closes every file still open; EOF when any of them failed, else 0.
 int fcloseall();
 
-// The next character, or EOF at the end of the data or on a read error
-// (ferror then tells which). On a file being written: EOF, error set.
-int fgetc(FILE* f);
 // Reads at most n - 1 characters, stopping after a line feed, and adds a
 // NUL. NULL when the data had ended before any character (nothing is
-// stored), or on a read error (what was read is stored, NUL ended).
+// stored), or on a read error (what was read is stored, NUL ended; ferror
+// tells which). On a file being written: NULL, error set.
 char* fgets(char* s, int n, FILE* f);
 // Reads a decimal integer as "%d" does: skips white space, takes an
 // optional sign and digits. Returns 1 and stores the value, clamped to
@@ -76,9 +74,8 @@ int fscanint(FILE* f, std::int32_t* value);
 
 // Each returns EOF once a write has failed (the error indicator is set).
 // On a file opened for reading: EOF, error set.
-int fputc(int c, FILE* f);
 int fputs(const char* s, FILE* f);
-int fprintf(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[gnu::format(printf, 2, 3)]] int fprintf(FILE* f, const char* format, ...);
 
 int feof(FILE* f);
 int ferror(FILE* f);

@@ -19,11 +19,11 @@ int Main(const Variant& v, int argc, char* argv[]) {
   UseSettings(SettingsOf(v));
   // The working source grows in place, so Str1 has the search's room.
   char Str1[STRSIZE] = "";
-  char Str2[kLineSize] = "";
+  char Str2[textline::kLineSize] = "";
   if (Answered(argc, argv)) return 0;
   Logo();
-  dos::FILE* f = Open(FileName(argc, argv), "rt");
-  if (ReadStr(f, Str1) == nullptr || ReadStr(f, Str2) == nullptr) Error(3, dos::ferror(f) ? errno : 0);
+  dos::FILE* f = textline::Open(textline::FileName(argc, argv), "rt");
+  if (textline::ReadStr(f, Str1) == nullptr || textline::ReadStr(f, Str2) == nullptr) Error(3, dos::ferror(f) ? errno : 0);
   Processor(v, Str1, Str2);
   cprintf("%s", v.ClosingLine);
   dos::fflush_stdin();

@@ -17,16 +17,13 @@ const Message Msg[] = {
 }  // namespace
 
 Settings SettingsOf(const Variant& v) {
-  return {.Name = v.Name,
-          .Synopsis = v.Synopsis,
-          .Does = v.Does,
-          .Input = "FILE holds the source line, then the target line.",
-          .Result = v.Result,
-          .TakesFile = true,
-          .Msg = Msg,
-          .StatusText = v.StatusText,
-          .ErrorIn = ErrorForm::kWindow,
-          .UnknownTextError = UnknownTextUsage};
+  Settings s = v.Own;
+  s.Input = "FILE holds the source line, then the target line.";
+  s.TakesFile = true;
+  s.Msg = Msg;
+  s.ErrorIn = ErrorForm::kWindow;
+  s.UnknownTextError = UnknownTextUsage;
+  return s;
 }
 
 }  // namespace textfix

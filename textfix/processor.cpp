@@ -22,27 +22,31 @@ struct Edit {
   char sym = 0;
 };
 
-// The text of the edit line being written.
-char Command[STRSIZE];
+// The processor's state: the text of the edit line being written.
+struct ProcessorState {
+  char Command[STRSIZE];
+};
+
+ProcessorState state;
 
 // Removes everything past the target's length, the removed characters
 // named by the places they held before the tail began.
 void DelTail(dos::FILE* w, char* s1, std::int16_t l1, std::int16_t l2) {
   for (std::int16_t i = l2; i < l1; i++) {
-    std::snprintf(Command, sizeof Command, "DEL %d", i);
+    std::snprintf(state.Command, sizeof state.Command, "DEL %d", i);
     delchar(s1, i);
-    cprintf("\r %s\n", Command);
-    WriteStr(w, Command);
+    cprintf("\r %s\n", state.Command);
+    textline::WriteStr(w, state.Command);
   }
 }
 
 // Appends the rest of the target.
 void InsTail(dos::FILE* w, char* s1, const char* s2, std::int16_t l1, std::int16_t l2) {
   for (std::int16_t i = l1; i < l2; i++) {
-    std::snprintf(Command, sizeof Command, "INS %d %c", i, s2[i]);
+    std::snprintf(state.Command, sizeof state.Command, "INS %d %c", i, s2[i]);
     inschar(s1, i, s2[i]);
-    cprintf("\r %s\n", Command);
-    WriteStr(w, Command);
+    cprintf("\r %s\n", state.Command);
+    textline::WriteStr(w, state.Command);
   }
 }
 
@@ -83,18 +87,18 @@ void Trials(const Variant& v, const char* s1, const char* s2, std::int16_t l1, s
 bool Apply(const Variant& v, const Edit& e, char* s1, std::int16_t& l1) {
   switch (e.op) {
     case 0:
-      std::snprintf(Command, sizeof Command, v.DelFormat, e.pos);
+      std::snprintf(state.Command, sizeof state.Command, v.DelFormat, e.pos);
       delchar(s1, e.pos);
       l1--;
       return true;
     case 1:
       if (l1 >= MAXLEN) return false;
-      std::snprintf(Command, sizeof Command, "INS %d %c", e.pos, e.sym);
+      std::snprintf(state.Command, sizeof state.Command, "INS %d %c", e.pos, e.sym);
       inschar(s1, e.pos, e.sym);
       l1++;
       return true;
     case 2:
-      std::snprintf(Command, sizeof Command, "CHN %d %c", e.pos, e.sym);
+      std::snprintf(state.Command, sizeof state.Command, "CHN %d %c", e.pos, e.sym);
       s1[e.pos] = e.sym;
       return true;
   }
@@ -107,7 +111,7 @@ void Processor(const Variant& v, char* s1, const char* s2) {
   dos::FILE* w = OpenResult(v.ResultName);
   std::int16_t l1 = static_cast<std::int16_t>(std::strlen(s1));
   std::int16_t l2 = static_cast<std::int16_t>(std::strlen(s2));
-  WriteStr(w, s1);
+  textline::WriteStr(w, s1);
   clrscr();
   cprintf("%s -> %s\r\n", s1, s2);
   std::int16_t All = 0;
@@ -129,11 +133,11 @@ void Processor(const Variant& v, char* s1, const char* s2) {
     // every later pass would find no improvement either; an INS past
     // MAXLEN has no room. Either way the search ends short of the target.
     if (!Apply(v, e, s1, l1)) break;
-    WriteStr(w, Command);
+    textline::WriteStr(w, state.Command);
     cprintf("  (%s)\n", s1);
     if (v.PassLimit && All++ > l1 + l2) break;
   }
-  WriteStr(w, s2);
+  textline::WriteStr(w, s2);
   FinishResult(w, v.ResultName);
 }
 

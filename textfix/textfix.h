@@ -19,13 +19,9 @@ namespace textfix {
 
 // What makes one program of the two.
 struct Variant {
-  // Its name, command line, what it does and its result file, for the
-  // usage and the lines on standard error; and the status bar.
-  const char* Name;
-  const char* Synopsis;
-  const char* Does;
-  const char* Result;
-  const char* StatusText;
+  // Its own settings: its name, its usage's lines and its status bar
+  // (SettingsOf adds what both share).
+  Settings Own;
   // The measure (edits.h) and the measures of a pass's trials under it.
   std::int16_t (*strcomp)(const char* s1, const char* s2);
   void (*TrialMeasures)(const char* s1, const char* s2, std::int16_t* del, std::int16_t* ins,
@@ -39,8 +35,8 @@ struct Variant {
 extern const Variant kTextfix2;  // the shift measure
 extern const Variant kTextfix;   // the position measure
 
-// The settings the variant hands to the shared routines: its own texts
-// and the message table both share.
+// The settings the variant hands to the shared routines: its own, with
+// the input, the message table and the form of Error both share.
 Settings SettingsOf(const Variant& v);
 
 // The program: reads the source and the target line from the file the

@@ -9,11 +9,11 @@ namespace textfix {
 // with three trailing blanks. The shift measure can leave no improving
 // edit, and repeating the last one can cycle: the bound ends such a search.
 const Variant kTextfix2 = {
-    .Name = "textfix2",
-    .Synopsis = "textfix2 FILE",
-    .Does = "Turns line 1 of FILE into line 2 by single-character edits (shift measure).",
-    .Result = "txtfix.txt in the current directory: the edit script.",
-    .StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working",
+    .Own = {.Name = "textfix2",
+            .Synopsis = "textfix2 FILE",
+            .Does = "Turns line 1 of FILE into line 2 by single-character edits (shift measure).",
+            .Result = "txtfix.txt in the current directory: the edit script.",
+            .StatusText = "String Processor. Needs DOS mode with cyrillic symbols for normal working"},
     .strcomp = shift::strcomp,
     .TrialMeasures = shift::TrialMeasures,
     .ResultName = "txtfix.txt",
@@ -25,11 +25,11 @@ const Variant kTextfix2 = {
 // The position measure, under which every edit pass improves, so the
 // search needs no bound.
 const Variant kTextfix = {
-    .Name = "textfix",
-    .Synopsis = "textfix FILE",
-    .Does = "Turns line 1 of FILE into line 2 by single-character edits (position measure).",
-    .Result = "textfix.txt in the current directory: the edit script.",
-    .StatusText = "String Processor. Needs DOS mode for normal working",
+    .Own = {.Name = "textfix",
+            .Synopsis = "textfix FILE",
+            .Does = "Turns line 1 of FILE into line 2 by single-character edits (position measure).",
+            .Result = "textfix.txt in the current directory: the edit script.",
+            .StatusText = "String Processor. Needs DOS mode for normal working"},
     .strcomp = position::strcomp,
     .TrialMeasures = position::TrialMeasures,
     .ResultName = "textfix.txt",

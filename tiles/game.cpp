@@ -97,10 +97,11 @@ void Game(std::int16_t Fish, std::int16_t Field) {
 }
 
 void EndOfGame() {
-  f = OpenResult("tiles.txt");
+  const char* const Result = "tiles.txt";
+  f = OpenResult(Result);
   PrintIntMatrix(f, 3, 3);
   for (std::int16_t k = 0; k < Len; k++) dos::fprintf(f, "\n %d", Way[k][0]);
-  FinishResult(f, "tiles.txt");
+  FinishResult(f, Result);
   f = nullptr;
   dos::printf("\n See the TILES.TXT");
   Error(0);

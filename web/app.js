@@ -72,13 +72,14 @@ function fit() {
   const beside = window.innerWidth >= 1000 ? 380 : 0;
   const width = Math.max(160, Math.min(document.documentElement.clientWidth - 28 - beside, 1400));
   const height = Math.max(200, window.innerHeight - $('screen').getBoundingClientRect().top - 40);
-  let size = Math.floor(Math.min(width / (80 * 0.6), height / (25 * 1.2)));
+  // In half pixels, so that a phone's screen loses little of its width.
+  let size = Math.floor(2 * Math.min(width / (80 * 0.6), height / (25 * 1.2))) / 2;
   size = Math.max(4, Math.min(size, 32));
   for (;;) {
     if (term.options.fontSize !== size) term.options.fontSize = size;
     const drawn = term.element.querySelector('.xterm-screen').getBoundingClientRect().width;
     if (drawn <= width || size <= 4) break;
-    size -= 1;
+    size -= 0.5;
   }
 }
 
@@ -169,8 +170,8 @@ function useFile(file) {
 function textFor(file) {
   const chosen = $('text').value;
   if (chosen !== 'auto') return { text: chosen, why: 'as chosen' };
-  if (file && isUtf8Text(file.bytes)) return { text: 'unix', why: 'the input is UTF-8' };
-  return { text: 'dos', why: file ? 'the input is not UTF-8 beyond ASCII' : 'the default' };
+  if (file && isUtf8Text(file.bytes)) return { text: 'unix', why: 'your file is UTF-8' };
+  return { text: 'dos', why: '' };
 }
 
 // A run's input: for a program that reads a file, the file under its own
@@ -214,7 +215,8 @@ async function start(program, sample) {
   app.run = run;
   $('stop').disabled = false;
   $('run').textContent = 'Run again';
-  say(`${program} is running; text: ${text === 'unix' ? 'today\'s (UTF-8, LF)' : 'DOS (code page 866, CR LF)'}, ${why}`);
+  const said = text === 'unix' ? 'today\'s text (UTF-8, LF)' : 'DOS text (code page 866, CR LF)';
+  say(`${program} is running, in ${said}${why ? `: ${why}` : ''}`);
   app.term.focus();
   run.start();
   run.outcome.then((outcome) => { if (app.run === run) showOutcome(outcome, text); });

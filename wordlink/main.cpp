@@ -17,16 +17,16 @@ namespace wordlink {
 namespace {
 
 void ReadWords(const char* Name) {
-  dos::FILE* f = Open(Name, "rt");
+  dos::FILE* f = textline::Open(Name, "rt");
   Len = 0;
   // The end is tested before each read, so a final line end gives one
   // more word, the empty one.
   while (!dos::feof(f)) {
-    if (ReadStr(f, s[Len]) == nullptr && dos::ferror(f)) Error(3, errno);
+    if (textline::ReadStr(f, s[Len]) == nullptr && dos::ferror(f)) Error(3, errno);
     Len++;
     if (Len == MAX_WORDS) Error(4);
   }
-  Close(f);
+  textline::Close(f);
 }
 
 void WriteResult() {
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   using namespace wordlink;
   UseSettings(WordlinkSettings);
   if (Answered(argc, argv)) return 0;
-  ReadWords(FileName(argc, argv));
+  ReadWords(textline::FileName(argc, argv));
   for (std::int16_t i = 0; i < Len; i++) {
     N[i] = static_cast<std::int16_t>(i + 1);
     A[i] = 1;

@@ -28,7 +28,7 @@ extern const Settings WordlinkSettings;
 
 constexpr int MAX_WORDS = 50;     // a 50th line ends the program with status 4
 constexpr int kListRows = 128;    // rows of s, entries of N and A
-constexpr int kWordSize = kLineSize;  // every piece ReadStr can return, and the NUL
+constexpr int kWordSize = textline::kLineSize;  // every piece ReadStr can return, and the NUL
 constexpr int kBufSize = 6400;
 
 // The longest line is 49 words of 127 characters with no overlap.

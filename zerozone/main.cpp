@@ -25,10 +25,11 @@ int main(int argc, char* argv[]) {
   ReadIntMatrix(f, Rows, Cols, MAX_SIZE);
   dos::fclose(f);
   std::int16_t Count = Area(Rows, Cols);
-  f = OpenResult("zerozone.txt");
+  const char* const Result = "zerozone.txt";
+  f = OpenResult(Result);
   PrintIntMatrix(f, Rows, Cols);
   dos::fprintf(f, "\n %d областей, состоящих из нулей"_866, Count);
-  FinishResult(f, "zerozone.txt");
+  FinishResult(f, Result);
   dos::printf("\n See the ZEROZONE.TXT");
   return 0;
 }

@@ -19,4 +19,10 @@ bool OutputIsConsole();
 void Took(HANDLE user);
 void Gave();
 
+// The display's buffer and the window it has fitted it to: a window that
+// has changed since (a resize that changed only the window, which the
+// console reports with no event) asks for a redraw.
+void Fitted(HANDLE screen, const SMALL_RECT& window);
+bool WindowChanged();
+
 }  // namespace console

@@ -84,25 +84,23 @@ const textscreen::Cell& Visible(int x, int y) {
   return textscreen::At(state.model, x, y);
 }
 
-// The window's size, with the buffer made just as large, so that the
-// console shows no scroll bars and the model's top-left cell stays at the
-// window's.
+// The window's size, with the buffer made just as large and the window
+// at its top-left corner, so that the console shows no scroll bars and
+// the model's top-left cell stays at the window's.
 void FitBuffer() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(state.screen, &info) == 0) return;
   SHORT cols = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
   SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
-  if (info.dwSize.X != cols || info.dwSize.Y != rows) {
+  if (info.dwSize.X != cols || info.dwSize.Y != rows || info.srWindow.Left != 0 || info.srWindow.Top != 0) {
     SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
     SetConsoleWindowInfo(state.screen, TRUE, &window);
     SetConsoleScreenBufferSize(state.screen, COORD{cols, rows});
-    if (GetConsoleScreenBufferInfo(state.screen, &info) != 0) {
-      cols = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
-      rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
-    }
+    GetConsoleScreenBufferInfo(state.screen, &info);
   }
-  state.rows = rows;
-  state.cols = cols;
+  state.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  state.cols = info.srWindow.Right - info.srWindow.Left + 1;
+  console::Fitted(state.screen, info.srWindow);
 }
 
 void ChooseViewport(int rows, int cols) {

@@ -25,6 +25,9 @@ struct ConsoleState {
   // The user's screen buffer while the display's is active, else null.
   HANDLE volatile user;
   bool restore_registered;
+  // The display's buffer and the window it was fitted to.
+  HANDLE screen;
+  SMALL_RECT window;
 };
 
 ConsoleState state;
@@ -78,7 +81,24 @@ void Took(HANDLE user) {
   state.user = user;
 }
 
-void Gave() { state.user = nullptr; }
+void Gave() {
+  state.user = nullptr;
+  state.screen = nullptr;
+}
+
+void Fitted(HANDLE screen, const SMALL_RECT& window) {
+  state.screen = screen;
+  state.window = window;
+}
+
+bool WindowChanged() {
+  if (state.screen == nullptr) return false;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(state.screen, &info) == 0) return false;
+  const SMALL_RECT& a = info.srWindow;
+  const SMALL_RECT& b = state.window;
+  return a.Left != b.Left || a.Top != b.Top || a.Right != b.Right || a.Bottom != b.Bottom;
+}
 
 // The input mode for single keys: no line editing, no echo, window events;
 // Ctrl-C stays a control event, and keys come as key events, not as
@@ -113,10 +133,17 @@ struct TerminalState {
 
 TerminalState state;
 
+// While the screen is held, a wait looks at the window this often: a
+// console reports a resize of its buffer, not one of its window alone.
+constexpr DWORD kWindowLookMs = 100;
+
 DWORD WaitMs(ULONGLONG deadline, int timeout_ms) {
-  if (timeout_ms < 0) return INFINITE;
-  ULONGLONG now = GetTickCount64();
-  return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+  DWORD ms = INFINITE;
+  if (timeout_ms >= 0) {
+    ULONGLONG now = GetTickCount64();
+    ms = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+  }
+  return state.held && ms > kWindowLookMs ? kWindowLookMs : ms;
 }
 
 // One key from the console within timeout_ms (-1: no limit): a key,
@@ -130,6 +157,11 @@ int ConsoleKey(int timeout_ms) {
   ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms < 0 ? 0 : timeout_ms);
   for (;;) {
     DWORD w = WaitForSingleObject(in, WaitMs(deadline, timeout_ms));
+    if (state.held && console::WindowChanged()) {
+      state.redraw = true;
+      return kRedraw;
+    }
+    if (w == WAIT_TIMEOUT && (timeout_ms < 0 || GetTickCount64() < deadline)) continue;
     if (w == WAIT_TIMEOUT) return kTimeout;
     if (w != WAIT_OBJECT_0) return kEnd;
     INPUT_RECORD rec;
@@ -199,7 +231,7 @@ void Send(const char* s, std::size_t n) {
 
 bool TakeRedraw(bool* reenter) {
   *reenter = false;
-  bool redraw = state.redraw;
+  bool redraw = state.redraw || console::WindowChanged();
   state.redraw = false;
   return redraw;
 }

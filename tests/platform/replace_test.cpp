@@ -509,7 +509,8 @@ TEST_F(Replace, AFailedReplacementLeavesTheOlderFile) {
   dir.Write("out.txt", "old\r\n");
   dos::FILE* f = dos::fopen(path("out.txt").c_str(), "wt");
   ASSERT_NE(f, nullptr);
-  dos::fgetc(f);  // a read of a file being written sets the error indicator
+  char c[2];
+  dos::fgets(c, sizeof c, f);  // a read of a file being written sets the error indicator
   dos::fputs("new\n", f);
   EXPECT_EQ(dos::fclose(f), EOF);
   EXPECT_EQ(dir.Read("out.txt"), "old\r\n");

@@ -127,12 +127,12 @@ TEST_F(Model, AStatusBarOf79ColumnsDoesNotScroll) {
 TEST_F(Model, GotoOutsideTheWindowIsIgnored) {
   textscreen::Window(s, 3, 3, 78, 23);
   textscreen::GotoXY(s, 5, 2);
-  EXPECT_EQ(textscreen::WhereX(s), 5);
-  EXPECT_EQ(textscreen::WhereY(s), 2);
+  EXPECT_EQ(s.x, 7);  // column 5 and row 2 of the window
+  EXPECT_EQ(s.y, 4);
   textscreen::GotoXY(s, 77, 1);
   textscreen::GotoXY(s, 1, 22);
-  EXPECT_EQ(textscreen::WhereX(s), 5);
-  EXPECT_EQ(textscreen::WhereY(s), 2);
+  EXPECT_EQ(s.x, 7);
+  EXPECT_EQ(s.y, 4);
 }
 
 TEST_F(Model, StandardOutputUsesTheWholeScreenWithCrLf) {

@@ -23,9 +23,15 @@ class TextFile : public ::testing::Test {
     dir.Write("in.txt", bytes);
     return dos::fopen(path("in.txt").c_str(), mode);
   }
+  // One character read as a program reads text, through fgets; EOF at
+  // the end of the data or on a read error.
+  static int GetC(dos::FILE* f) {
+    char c[2];
+    return dos::fgets(c, sizeof c, f) == nullptr ? EOF : static_cast<unsigned char>(c[0]);
+  }
   std::string ReadAll(dos::FILE* f) {
     std::string s;
-    for (int c; (c = dos::fgetc(f)) != EOF;) s += static_cast<char>(c);
+    for (int c; (c = GetC(f)) != EOF;) s += static_cast<char>(c);
     return s;
   }
 };
@@ -47,7 +53,7 @@ TEST_F(TextFile, ReadingDropsEveryCrAndStopsAtCtrlZ) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(ReadAll(f), c.read) << Hex(c.stored);
     EXPECT_TRUE(dos::feof(f));
-    EXPECT_EQ(dos::fgetc(f), EOF) << "the end stays the end";
+    EXPECT_EQ(GetC(f), EOF) << "the end stays the end";
     EXPECT_EQ(dos::fclose(f), 0);
   }
 }
@@ -85,13 +91,13 @@ TEST_F(TextFile, WritingStoresLineFeedsAsCrLf) {
   ASSERT_NE(f, nullptr);
   dos::fprintf(f, "%d %s\n", -2, "q");
   dos::fputs("a\nb", f);
-  dos::fputc('\n', f);
+  dos::fputs("\n", f);
   EXPECT_EQ(dos::fclose(f), 0);
   EXPECT_EQ(dir.Read("out.txt"), "-2 q\r\na\r\nb\r\n");
 }
 
 // Pieces of every length, line feeds anywhere (at the buffer's edge too),
-// written by fputs, fputc and fprintf into a text and a binary file: the
+// written by fputs (whole or a character a call) and fprintf into a text and a binary file: the
 // file holds the text with each LF as CR LF, or as it stands.
 TEST_F(TextFile, WritesOfEveryShapeStoreTheirTextWhole) {
   std::mt19937 rng(1251);
@@ -105,7 +111,9 @@ TEST_F(TextFile, WritesOfEveryShapeStoreTheirTextWhole) {
       for (char& c : piece) c = "ab\n\r"[rng() % 4];
       switch (rng() % 3) {
         case 0: dos::fputs(piece.c_str(), f); break;
-        case 1: for (char c : piece) dos::fputc(static_cast<unsigned char>(c), f); break;
+        case 1:
+          for (char c : piece) dos::fputs(std::string(1, c).c_str(), f);
+          break;
         default: dos::fprintf(f, "%s", piece.c_str()); break;
       }
       for (char c : piece) want += mode[1] == 't' && c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -168,7 +176,7 @@ TEST_F(TextFile, ScanIntReadsAsPercentD) {
   EXPECT_EQ(dos::fscanint(f, &v), 0);
   EXPECT_EQ(v, 5) << "no number, nothing stored";
   EXPECT_EQ(dos::fscanint(f, &v), 0) << "and the text stays unread";
-  EXPECT_EQ(dos::fgetc(f), 'x');
+  EXPECT_EQ(GetC(f), 'x');
   EXPECT_EQ(dos::fscanint(f, &v), 1);
   EXPECT_EQ(v, 7);
   EXPECT_EQ(dos::fscanint(f, &v), EOF);
@@ -176,7 +184,7 @@ TEST_F(TextFile, ScanIntReadsAsPercentD) {
 
   f = OpenWith("-x");
   EXPECT_EQ(dos::fscanint(f, &v), 0);
-  EXPECT_EQ(dos::fgetc(f), '-') << "a lone sign is given back too";
+  EXPECT_EQ(GetC(f), '-') << "a lone sign is given back too";
   dos::fclose(f);
 }
 
@@ -226,7 +234,7 @@ TEST_F(TextFile, ScanIntAgreesWithThePlainReadingOfItsText) {
       if (w == 1) {
         ASSERT_EQ(got, want) << "number " << n;
       } else {
-        ASSERT_EQ(dos::fgetc(f), plain.Get()) << "the byte after number " << n;
+        ASSERT_EQ(GetC(f), plain.Get()) << "the byte after number " << n;
       }
     }
     dos::fclose(f);
@@ -259,9 +267,9 @@ TEST_F(UnixTextFile, ReadingConvertsUtf8AcrossBlocks) {
   char line[128];
   ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
   EXPECT_EQ(std::string(line), "x" + std::string(126, "я"_866[0]));
-  for (int i = 0; i < 5000 - 126; ++i) dos::fgetc(f);
+  for (int i = 0; i < 5000 - 126; ++i) GetC(f);
   std::int32_t a = 0, b = 0;
-  EXPECT_EQ(dos::fgetc(f), '\n');
+  EXPECT_EQ(GetC(f), '\n');
   EXPECT_EQ(dos::fscanint(f, &a), 1);
   EXPECT_EQ(dos::fscanint(f, &b), 1);
   EXPECT_EQ(a, 12);

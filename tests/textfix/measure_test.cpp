@@ -54,7 +54,7 @@ const Measured kMeasures[] = {{&textfix::kTextfix2, &Pair::shift, reference::Shi
                               {&textfix::kTextfix, &Pair::position, reference::PositionMeasure}};
 
 // gtest names a measure by its variant in the test's output.
-void PrintTo(const Measured& m, std::ostream* os) { *os << m.v->Name; }
+void PrintTo(const Measured& m, std::ostream* os) { *os << m.v->Own.Name; }
 
 class Measure : public ::testing::TestWithParam<Measured> {
  protected:
@@ -106,6 +106,6 @@ TEST_P(Measure, TheLongestStrings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Measure, ::testing::ValuesIn(kMeasures),
-                         [](const ::testing::TestParamInfo<Measured>& info) { return std::string(info.param.v->Name); });
+                         [](const ::testing::TestParamInfo<Measured>& info) { return std::string(info.param.v->Own.Name); });
 
 }  // namespace

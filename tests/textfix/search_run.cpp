@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   if (argc != 4 || std::strlen(argv[2]) > textfix::MAXLEN || std::strlen(argv[3]) >= textfix::STRSIZE) return 1;
   const textfix::Variant* v = nullptr;
   for (const textfix::Variant* known : {&textfix::kTextfix2, &textfix::kTextfix})
-    if (std::strcmp(argv[1], known->Name) == 0) v = known;
+    if (std::strcmp(argv[1], known->Own.Name) == 0) v = known;
   if (v == nullptr) return 1;
   UseSettings(textfix::SettingsOf(*v));
   std::strcpy(s1, argv[2]);

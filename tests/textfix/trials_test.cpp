@@ -109,7 +109,7 @@ void ExpectTrialsOf(const Measure& m, const std::string& s1, const std::string& 
 // The same under each variant's measure.
 void ExpectTrials(const std::string& s1, const std::string& s2) {
   for (const Measure& m : kMeasures) {
-    SCOPED_TRACE(m.v.Name);
+    SCOPED_TRACE(m.v.Own.Name);
     ExpectTrialsOf(m, s1, s2);
   }
 }

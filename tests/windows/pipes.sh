@@ -80,8 +80,8 @@ run() {
     }
     [ "$sa" = "$sb" ] || fail "status $sb on Windows, $sa on Unix"
     cmp -s "$a.out" "$b.out" || {
-      fail "standard output differs"
-      diff <(od -c "$a.out") <(od -c "$b.out") | head -20
+      fail "standard output differs (standard error on Windows: '$(cat "$b.err")')"
+      diff <(od -c "$a.out") <(od -c "$b.out") | head -20 || true
     }
     if [ "$syscause" = yes ]; then
       # The line up to the cause.

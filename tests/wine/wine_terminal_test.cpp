@@ -7,15 +7,18 @@
 // Windows program's screen buffer on the terminal it runs in, so what a
 // Windows console shows is read as the Unix program's screen is.
 //
-// What wine cannot show: the user's screen buffer made active again at
+// What wine cannot show: a resize (wine's console on a terminal keeps the
+// size it found at start and passes no change on, so a console smaller
+// than 80 x 25 is tested as one that was so from the start); the user's
+// screen buffer made active again at
 // the end (wine's console on a terminal draws the active buffer from then
 // on but does not draw the older one again), so the screen after the end is
 // not compared; the status of a Ctrl-C, STATUS_CONTROL_C_EXIT, reaches a
 // Unix parent as its low byte.
 //
 // Run by the Windows build's ctest (tests/windows/CMakeLists.txt) with
-// DOSCLASSICS_WINDOWS_BUILD naming that build and DOSCLASSICS_SOURCE the
-// checkout.
+// DOSCLASSICS_WINDOWS_BUILD naming that build (and DOSCLASSICS_SOURCE the
+// checkout, by default the one this was built from).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +36,9 @@ namespace {
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
-  return v == nullptr ? "" : v;
+  if (v != nullptr && *v != '\0') return v;
+  // The checkout this was built from, unless told otherwise.
+  return std::string(name) == "DOSCLASSICS_SOURCE" ? SOURCE_DIR : "";
 }
 
 std::string Slurp(const std::string& path) {
@@ -88,6 +93,7 @@ TerminalOptions Options(const std::string& dir, std::vector<std::string> args, i
 
 void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
   std::string source = Env("DOSCLASSICS_SOURCE"), build = Env("DOSCLASSICS_WINDOWS_BUILD");
+  ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
   std::vector<std::string> args;
   if (!p.sample.empty()) {
     std::string sample = Slurp(source + "/samples/" + std::string(p.sample));
@@ -193,6 +199,26 @@ INSTANTIATE_TEST_SUITE_P(Programs, WineTerminal, ::testing::ValuesIn(Cases()),
                            return std::string(info.param.program->name) + "_" + std::to_string(info.param.rows) +
                                   "x" + std::to_string(info.param.cols);
                          });
+
+// A wait that goes on: the hint on the bottom row after 3 seconds, the
+// same on both; the key takes it away and ends the wait.
+TEST(WineTerminalWaits, TheHintAsOnUnix) {
+  const suite::Program& p = *suite::Find("textfix2");
+  Side u, w;
+  StartBoth(p, u, w, 25, 80);
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead(); }, 60000)) << u.t->Dump();
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Any key goes on") != std::string::npos; }, 20000))
+      << u.t->Dump();
+  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the hint"));
+  u.t->Send("\r");
+  w.t->Send("\r");
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Any key goes on") == std::string::npos; }));
+  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the next wait"));
+  u.t->Send("\r");
+  w.t->Send("\r");
+  EXPECT_EQ(w.t->WaitExit(30000), u.t->WaitExit(30000));
+  EXPECT_TRUE(w.t->ModesRestored());
+}
 
 // Ctrl-C during tiles' search (held in its pauses between moves): the run
 // ends with STATUS_CONTROL_C_EXIT, of which a Unix parent sees the low

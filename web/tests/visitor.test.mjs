@@ -178,7 +178,7 @@ test('a UTF-8 file: read as today\'s text, the result in it as native DOSCLASSIC
     await until(page, () => document.getElementById('sample').value === '\0user');
     assert.match(await page.textContent('#input-view'), /котёнок/);
     await page.click('#run');
-    await until(page, () => /today's \(UTF-8, LF\), the input is UTF-8/.test(document.getElementById('status').textContent));
+    await until(page, () => /in today's text \(UTF-8, LF\): your file is UTF-8/.test(document.getElementById('status').textContent));
     await step(page, 'read');
     await typeKeys(page, '\r');
     await step(page, 'read');
