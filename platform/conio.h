@@ -22,7 +22,7 @@ void clrscr();
 void gotoxy(int x, int y);
 void textcolor(int colour);
 void textbackground(int colour);
-int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[gnu::format(printf, 1, 2)]] int cprintf(const char* format, ...);
 // Writes n bytes as cprintf writes its formatted text.
 void cputn(const char* s, int n);
 // A wait that goes on tells of its key on a drawn screen unless prompt
