@@ -14,8 +14,8 @@
 namespace choosek {
 namespace {
 
-// Status 1: the input ended before both numbers were given, so there is
-// no count to show.
+// Status 1: the input ended, or a read of it failed, before both numbers
+// were given, so there is no count to show.
 const Message Msg[] = {
     {"OK"},
     {"Ввод закончился, ответа нет."_866, "ended before m and k were given"},
@@ -83,6 +83,7 @@ int main(int argc, char* argv[]) {
   if (!AskM(&m) || !AskK(m, &k)) {
     dos::printf("\n %s", MsgText(1));
     Concerning("standard input");
+    Because(dos::stdin_failure());  // a failed read is named by its cause
     Complain(1);
     return 1;
   }

@@ -96,6 +96,7 @@ function(write_program_list)
     string(REPLACE "\\\"" "\"" keys "${keys}")
     string(APPEND lines "${name}\t${FOLDER}\t${RESULT}\t${SAMPLE}\t${READS}\t${keys}\n")
   endforeach()
+  list(LENGTH names count)
   list(JOIN objects "," objects)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/programs.json CONTENT "{\"programs\":[${objects}]}\n" @ONLY)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/programs.tsv CONTENT "${lines}" @ONLY)
@@ -106,6 +107,7 @@ function(write_program_list)
 // the build declares, in their order, with what each reads and writes.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -129,8 +131,8 @@ struct Program {
   std::string_view keys;
 };
 
-inline constexpr Program kPrograms[] = {
-${rows}};
+inline constexpr std::array<Program, ${count}> kPrograms = {{
+${rows}}};
 
 // The program named <name>, or null.
 constexpr const Program* Find(std::string_view name) {
@@ -185,6 +187,12 @@ function(program name)
   if(NOT P_READS MATCHES "^(file|typed|nothing)$")
     message(FATAL_ERROR "program(${name}): READS ${P_READS}: file, typed or nothing")
   endif()
+  # Plain file names, which every form of the table writes as they stand.
+  foreach(fact RESULT SAMPLE)
+    if(NOT P_${fact} MATCHES "^[A-Za-z0-9_][A-Za-z0-9._-]*$|^-$")
+      message(FATAL_ERROR "program(${name}): ${fact} ${P_${fact}}: a plain file name (letters, digits, . _ -) or -")
+    endif()
+  endforeach()
   if(NOT P_SAMPLE STREQUAL "-" AND NOT EXISTS ${CMAKE_SOURCE_DIR}/samples/${P_SAMPLE})
     message(FATAL_ERROR "program(${name}): no sample samples/${P_SAMPLE}")
   endif()

@@ -1,5 +1,6 @@
 #include "stdstream.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 
@@ -25,6 +26,7 @@ struct InputState {
   int unread[2];
   int nunread;
   bool ended;
+  int failure;  // the errno of the read that ended the input, or 0 at its end
   // Set by a discard at a terminal: a key wait that follows also drops the
   // keys typed ahead, a line read does not.
   bool drop_typed_ahead;
@@ -117,6 +119,7 @@ bool Fill() {
   }
   if (n <= 0) {
     in.ended = true;
+    if (n < 0) in.failure = errno;
     return false;
   }
   in.pos = 0;
@@ -160,6 +163,8 @@ int scanint(std::int32_t* value) {
 }
 
 int getchar() { return Get(); }
+
+int stdin_failure() { return in.failure; }
 
 void fflush_stdin() {
   if (!StdinIsTerminal()) return;

@@ -16,7 +16,7 @@
 
 namespace dos {
 
-int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[gnu::format(printf, 1, 2)]] int printf(const char* format, ...);
 // n bytes of output as they stand, the same way as printf's: for text a
 // program has formed itself, a block at a time.
 void fwrite_stdout(const char* s, std::size_t n);
@@ -26,6 +26,9 @@ void fwrite_stdout(const char* s, std::size_t n);
 int scanint(std::int32_t* value);
 // One byte of standard input, or EOF.
 int getchar();
+// Where standard input ended with a failed read (choosek < .: EISDIR),
+// that read's errno; 0 where it is at its end or has not ended.
+int stdin_failure();
 // Discards what is waiting unread at a terminal: the rest of the line
 // already read. Lines typed or pasted ahead stay for the next read of a
 // line; the next key wait (getkey) drops them, so that a closing message

@@ -75,7 +75,7 @@ int fscanint(FILE* f, std::int32_t* value);
 // Each returns EOF once a write has failed (the error indicator is set).
 // On a file opened for reading: EOF, error set.
 int fputs(const char* s, FILE* f);
-int fprintf(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[gnu::format(printf, 2, 3)]] int fprintf(FILE* f, const char* format, ...);
 
 int feof(FILE* f);
 int ferror(FILE* f);

@@ -152,9 +152,10 @@ async function input(program, sample) {
   const info = app.programs.get(program);
   if (sample === '\0user' && app.user) return app.user;
   if (!sample || info.reads === 'nothing') return null;
-  if (sample !== info.sample) throw new Error(`no sample ${sample} (its sample is ${info.sample || 'none'})`);
+  const shown = sample.replace(/[\0-\x1f\x7f]/g, '?');
+  if (sample !== info.sample) throw new Error(`no sample ${shown} (its sample is ${info.sample || 'none'})`);
   const response = await fetch(`samples/${encodeURIComponent(sample)}`);
-  if (!response.ok) throw new Error(`no sample ${sample} on this site`);
+  if (!response.ok) throw new Error(`no sample ${shown} on this site`);
   return { name: sample, bytes: new Uint8Array(await response.arrayBuffer()), sample: true };
 }
 
@@ -272,10 +273,12 @@ function updateLink() {
   const program = $('program').value;
   const sample = $('sample').value;
   const params = new URLSearchParams({ program });
-  link.title = '';
+  link.hidden = false;
+  link.textContent = 'Link to this run';
   if (sample === '\0user' && app.user) {
     if (app.user.bytes.length > LINK_LIMIT) {
-      link.hidden = true;
+      link.removeAttribute('href');
+      link.textContent = 'No link to this run: your file is over 8 KB';
       return;
     }
     params.set('name', app.user.name);
@@ -284,7 +287,6 @@ function updateLink() {
     params.set('sample', sample);
   }
   link.href = `#${params}`;
-  link.hidden = false;
 }
 
 // A run a link asks for, as a fragment or a query; null when it asks none.

@@ -67,8 +67,9 @@ bool Complete(Replacement* r, int fd);
 // put in place. A fatal signal before it removes the temporary file.
 bool Finish(Replacement* r, bool ok);
 
-// The n bytes at p to fd whole; false when a write fails, errno telling
-// why (ENOSPC for a write that took nothing).
+// The n bytes at p to fd whole, a "try again" of a non-blocking fd
+// waited out; false when a write fails, errno telling why (ENOSPC for a
+// write that took nothing).
 bool WriteAll(int fd, const unsigned char* p, std::size_t n);
 // Back to blocking reads and writes, once an O_NONBLOCK open is through.
 void Block(int fd);

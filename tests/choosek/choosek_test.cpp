@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cp866.h"
+#include "file_lock.h"
 #include "pty_terminal.h"
 #include "reference/count_trace.h"
 #include "run_program.h"
@@ -72,6 +79,72 @@ TEST(Choosek, Dialogue) {
     EXPECT_EQ(r.out, c.out) << "got:\n" << Hex(r.out) << "want:\n" << Hex(c.out);
     EXPECT_EQ(r.err, c.status == 0 ? "" : "choosek: standard input: ended before m and k were given\n");
   }
+}
+
+// A read of standard input that fails is named by its cause, not taken
+// for the end of the input.
+TEST(Choosek, AFailedReadIsNamedByItsCause) {
+  RunResult r = RunPath("/bin/sh", {.args = {"-c", "exec \"$0\" < .", ProgramPath("choosek")}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, kTitle + kAskM + kNoInput);
+  EXPECT_EQ(r.err, "choosek: standard input: Is a directory\n");
+}
+
+// Standard input and output left non-blocking (as another program may
+// leave a terminal or a pipe) say "try again" where they would block:
+// choosek waits there as at a blocking one. Its answers come only once it
+// asks, and its output is read only once the pipe is full.
+TEST(Choosek, NonBlockingStreamsWaitAsBlockingOnesDo) {
+  const std::string answers = "18\n9\n";
+  RunResult plain = RunProgram("choosek", {.input = answers});
+  ASSERT_EQ(plain.status, 0);
+  int in[2], out[2];
+  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  ASSERT_GT(plain.out.size(), static_cast<std::size_t>(::fcntl(out[0], F_GETPIPE_SZ))) << "more than the pipe holds";
+  ASSERT_EQ(::fcntl(in[0], F_SETFL, O_NONBLOCK), 0);
+  ASSERT_EQ(::fcntl(out[1], F_SETFL, O_NONBLOCK), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ExecProgram(ProgramPath("choosek"), {}, "");
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  std::string got;
+  auto read_some = [&] {
+    char buf[4096];
+    ssize_t n = ::read(out[0], buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+    return n;
+  };
+  PollFor([&] { return read_some() >= 0 && (got.ends_with(kAskM) || got.ends_with(kNoInput)); }, 60);
+  ASSERT_TRUE(got.ends_with(kAskM)) << "choosek waits for its answer\n" << Hex(got);
+  ASSERT_EQ(::write(in[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+  ::close(in[1]);
+  // The pipe is full once choosek, writing its count, sleeps (in its wait
+  // for room) or has ended (at a write that found none).
+  const int half = ::fcntl(out[0], F_GETPIPE_SZ) / 2;  // more than the prompts: the count is being written
+  auto state = [pid] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t at = line.rfind(") ");
+    return at == std::string::npos ? '?' : line[at + 2];
+  };
+  EXPECT_TRUE(PollFor([&] {
+    int waiting = 0;
+    char s = state();
+    return ::ioctl(out[0], FIONREAD, &waiting) == 0 && waiting > half && (s == 'S' || s == 'Z');
+  }, 60)) << "the pipe fills";
+  while (read_some() != 0) {
+  }
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
+  EXPECT_TRUE(got == plain.out) << got.size() << " bytes of " << plain.out.size();
+  ::close(out[0]);
 }
 
 TEST(Choosek, DeepestWalkForLargestM) {

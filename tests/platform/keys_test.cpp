@@ -45,6 +45,10 @@ TEST(Keys, EachKeyIsDecodedWhole) {
       {"Жя€q", {134, 239, 0, 'q'}},           // not in the page: 0
       {std::string("\xD0") + "q", {0, 'q'}},  // a sequence broken off keeps its breaker
       {std::string("\xE2\x82") + "Ж", {0, 134}},
+      // No well-formed character: the one replacement, 0, for all its bytes.
+      {std::string("\xC1\x81") + "q", {0, 'q'}},      // an overlong "A"
+      {std::string("\xED\xA0\x80") + "q", {0, 'q'}},  // a surrogate
+      {std::string("\x80") + "q", {0, 'q'}},          // a lone continuation byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);

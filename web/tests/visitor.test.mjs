@@ -128,6 +128,7 @@ test('a phone, 390 x 844 by touch: the screen fits, textfix2 runs to its end by 
 test('the keyboard alone: the controls in order, a run, Tab and Shift+Tab out of the terminal', async () => {
   const { page, context } = await openPage(browser, site.url);
   try {
+    await until(page, () => !document.getElementById('link').hidden);
     const order = [];
     for (let i = 0; i < 8; ++i) {
       await page.keyboard.press('Tab');
@@ -207,7 +208,7 @@ test('a UTF-8 file: read as today\'s text, the result in it as native DOSCLASSIC
   }
 });
 
-test('Link to this run carries the file in the fragment, which the server never sees; opening it runs it', async () => {
+test('Link to this run carries the file (up to 8 KB) in the fragment, which the server never sees; opening it runs it', async () => {
   const bytes = Buffer.from('3 3\n0 1 0\n1 1 1\n0 1 0\n');
   const first = await openPage(browser, site.url);
   let link;
@@ -217,6 +218,10 @@ test('Link to this run carries the file in the fragment, which the server never 
     await until(first.page, () => !document.getElementById('link').hidden &&
                                   document.getElementById('link').href.includes('data='));
     link = await first.page.evaluate(() => document.getElementById('link').href);
+    // A file over 8 KB makes no link, and the page says why.
+    await first.page.setInputFiles('#file', { name: 'big.txt', mimeType: 'text/plain', buffer: Buffer.alloc(8193, 48) });
+    await until(first.page, () => /over 8 KB/.test(document.getElementById('link').textContent));
+    assert.equal(await first.page.getAttribute('#link', 'href'), null);
   } finally {
     await first.context.close();
   }
