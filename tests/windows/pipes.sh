@@ -66,6 +66,8 @@ run() {
     local a=$scratch/$name.$variant.unix b=$scratch/$name.$variant.windows
     make_inputs "$a"
     make_inputs "$b"
+    # A directory where the result file goes: it cannot be written.
+    if [ "${result_is_directory:-}" = yes ]; then mkdir "$a/$result" "$b/$result"; fi
     local in_a=/dev/null in_b=/dev/null
     if [ "$input" != - ]; then in_a=$a/$input; in_b=$b/$input; fi
     local text=()
@@ -94,7 +96,7 @@ run() {
       cmp -s "$a.err" "$b.err" || fail "standard error: '$(cat "$b.err")' on Windows, '$(cat "$a.err")' on Unix"
     fi
     if [ "$result" != - ]; then
-      if [ -e "$a/$result" ] || [ -e "$b/$result" ]; then
+      if [ -f "$a/$result" ] || [ -f "$b/$result" ]; then
         cmp -s "$a/$result" "$b/$result" || fail "$result differs (or is missing on one side)"
       fi
       # No temporary file is left on either side.
@@ -120,6 +122,7 @@ case $reads in
     for input in empty one short tiny notboard odd many near russian junk; do
       run "$input" no - "$input.txt"
     done
+    result_is_directory=yes run result-is-a-directory yes - "$sample"
     ;;
   typed)
     run sample no "$sample"

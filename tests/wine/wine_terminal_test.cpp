@@ -216,9 +216,16 @@ INSTANTIATE_TEST_SUITE_P(Programs, WineTerminal, ::testing::ValuesIn(Cases()),
                                   "x" + std::to_string(info.param.cols);
                          });
 
+// Both sides sent the same keys.
+void SendBoth(Side& u, Side& w, const std::string& keys) {
+  u.t->Send(keys);
+  w.t->Send(keys);
+}
+
 // A wait that goes on: the hint on the bottom row after 3 seconds, the
-// same on both; the key takes it away and ends the wait.
-TEST(WineTerminalWaits, TheHintAsOnUnix) {
+// same on both; a key that a terminal sends as an escape sequence (an
+// arrow, Alt with a letter) takes it away and ends the wait as one key.
+TEST(WineTerminalWaits, TheHintsAndTheKeysAsOnUnix) {
   const suite::Program& p = *suite::Find("textfix2");
   Side u, w;
   StartBoth(p, u, w, 25, 80);
@@ -226,14 +233,29 @@ TEST(WineTerminalWaits, TheHintAsOnUnix) {
   ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Any key goes on") != std::string::npos; }, 20000))
       << u.t->Dump();
   EXPECT_TRUE(SameScreens(u, w, 25, 80, "the hint"));
-  u.t->Send("\r");
-  w.t->Send("\r");
-  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Any key goes on") == std::string::npos; }));
-  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the next wait"));
-  u.t->Send("\r");
-  w.t->Send("\r");
-  EXPECT_EQ(w.t->WaitExit(30000), u.t->WaitExit(30000));
+  SendBoth(u, w, "\x1b[A");
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Dump().find("Press ENTER") != std::string::npos; }));
+  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the next wait, after an arrow"));
+  SendBoth(u, w, "\x1bx");
+  EXPECT_EQ(w.t->WaitExit(30000), u.t->WaitExit(30000)) << "Alt-x ends the last wait";
   EXPECT_TRUE(w.t->ModesRestored());
+}
+
+// tiles' closing "Press a key...", which only Enter ends: another key
+// brings the hint "Enter goes on" 3 seconds later, the same on both.
+TEST(WineTerminalWaits, EnterGoesOnAsOnUnix) {
+  const suite::Program& p = *suite::Find("tiles");
+  Side u, w;
+  StartBoth(p, u, w, 25, 80);
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead(); }, 60000)) << u.t->Dump();
+  ASSERT_TRUE(SameScreens(u, w, 25, 80, "the closing message"));
+  SendBoth(u, w, "x");
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Enter goes on") != std::string::npos; }, 20000))
+      << u.t->Dump();
+  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the hint"));
+  SendBoth(u, w, "\r");
+  EXPECT_EQ(w.t->WaitExit(30000), u.t->WaitExit(30000));
+  EXPECT_EQ(w.dir.Read("tiles.txt"), u.dir.Read("tiles.txt"));
 }
 
 // Ctrl-C during tiles' search (held in its pauses between moves): the run
