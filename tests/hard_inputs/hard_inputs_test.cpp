@@ -344,6 +344,8 @@ TEST(Arguments, HelpVersionAndPaths) {
                     std::string::npos) << r.out;
           EXPECT_NE(r.out.find("\nText: DOSCLASSICS_TEXT=unix "), std::string::npos) << r.out;
           EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p->name) + "\n")) << r.out;
+          for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(end - at, 79u) << "within 79 columns: " << r.out.substr(at, end - at);
           break;
         case kVersionLine:
           EXPECT_EQ(r.out, p->name + kVersion);
