@@ -293,9 +293,9 @@ TEST(Arguments, HelpVersionAndPaths) {
       {{"-h"}, "-h", kRun, 0, 0, "", "", ""},
       {{"--version"}, "--version", kRun, 0, 0, "", "", ""},
       {{"@"}, "in.txt", kRun, 0, 0, "", "", ""},
-      {{"/?"}, "in.txt", kFailure, 2, 1, "/?", "No such file or directory", "No such file or directory"},
+      {{"/?"}, "in.txt", kFailure, 2, 1, "/?", "No such file or directory", "expected a file name"},
       {{"?"}, "in.txt", kFailure, 2, 1, "?", "No such file or directory", "expected a file name"},
-      {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "No such file or directory"},
+      {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "expected a file name"},
       // A second slash makes a path, which fails to open as a relative name does.
       {{"/nonexistent-dir/in.txt"}, "in.txt", kFailure, 2, 2, "/nonexistent-dir/in.txt",
        "No such file or directory", "No such file or directory"},
