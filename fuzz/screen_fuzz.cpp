@@ -1,7 +1,7 @@
 // The 80 x 25 screen model under any sequence of windows, cursor moves,
 // colours, clears and output of any bytes, through the console's own
-// output (Put, and PutBatch for output held back) and through standard
-// output (PutStream). After every step the model must match the plain
+// output (Put, PutBatch, and Hold for output held back until WriteHeld,
+// which a clear drops) and through standard output (PutStream). After every step the model must match the plain
 // screen kept beside it (tests/reference), cell by cell, with the cursor; Put and PutBatch must
 // leave the cursor inside the active window and every cell outside the
 // window as it was.
@@ -19,6 +19,7 @@ using textscreen::kCols;
 using textscreen::kRows;
 
 textscreen::Screen screen;
+textscreen::Held held;
 reference::PlainScreen plain;
 
 bool Inside(int x, int y) {
@@ -71,11 +72,24 @@ void Put(Input& in, bool batch) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   textscreen::Reset(screen);
+  textscreen::DropHeld(held);
   plain = reference::PlainScreen();
   Input in(data, size);
   // A few hundred steps reach every state; more would only slow the run.
   for (int step = 0; step < 300 && in.More(); step++) {
-    switch (in.Byte() % 8) {
+    std::uint8_t op = in.Byte() % 10;
+    // Output held back is written before anything else that needs the
+    // model, as the display does; a clear drops it.
+    if (op == 8) {
+      std::size_t n;
+      const std::uint8_t* text = in.Bytes(n);
+      textscreen::Hold(screen, held, reinterpret_cast<const char*>(text), n);
+      plain.Put(text, n);
+      continue;
+    }
+    if (op == 5) textscreen::DropHeld(held);
+    textscreen::WriteHeld(screen, held);
+    switch (op) {
       case 0: {
         int l = in.Coordinate(), t = in.Coordinate(), r = in.Coordinate(), b = in.Coordinate();
         textscreen::Window(screen, l, t, r, b);
@@ -114,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 7:
         Put(in, true);
+        break;
+      default:  // 9: the held output written, as at a frame
         break;
     }
     FUZZ_CHECK(reference::Same(screen, plain));

@@ -35,7 +35,7 @@ void window(int left, int top, int right, int bottom) {
 
 void clrscr() {
   if (!OnDrawnScreen()) return;
-  textscreen::Clear(S());
+  display::Clear();
   display::Changed();
 }
 
@@ -76,8 +76,13 @@ int getch(dos::Prompt prompt) {
 
 void delay(unsigned ms) {
   if (!OnDrawnScreen()) return;
+  // Without its pause a display lasts no time at all: the terminal gets a
+  // frame when one is due, and the next wait shows the model as it is then.
+  if (state.hurried) {
+    display::Changed();
+    return;
+  }
   display::Present();
-  if (state.hurried) return;
   if (terminal::Pause(static_cast<int>(ms))) {
     state.hurried = true;
     display::Hint(nullptr);

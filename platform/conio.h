@@ -30,9 +30,9 @@ void cputn(const char* s, int n);
 int getch(dos::Prompt prompt = dos::Prompt::kNone);
 // Waits ms milliseconds with the screen brought up to date. At a terminal
 // whose keys come to the program, a key pressed during a pause drops the
-// pauses for the rest of the run (the screen is still drawn at every
-// delay); keys typed from the first pause on are never taken for a later
-// key wait.
+// pauses for the rest of the run (the model is still drawn at every delay,
+// and the terminal shows it at the frame rate and at every wait); keys
+// typed from the first pause on are never taken for a later key wait.
 void delay(unsigned ms);
 // A hint about the keys on the bottom row of a drawn screen, over what the
 // screen holds there, while keys come from the terminal: shown until the

@@ -19,7 +19,13 @@
 //
 // Output into the window is held back until the next frame (or anything
 // else that needs the model) and then written in one batch, which skips
-// the lines that would have scrolled out of the window meanwhile.
+// the lines that would have scrolled out of the window meanwhile
+// (textscreen::Hold).
+//
+// A program may change the model far faster than a terminal shows frames
+// (millions of times a second): the frames that no wait asks for go out at
+// most every kFrameNs, and the clock that tells when one is due is read
+// only about once or twice a frame (Changed).
 #include "display.h"
 
 #include <cstdint>
@@ -43,9 +49,6 @@ using textscreen::kRows;
 
 // One frame is built in one buffer and sent with one write.
 constexpr std::size_t kFrameBytes = 1 << 17;
-// Output held back for the model: a program that writes line after line
-// puts far more into the window between two frames than stays in it.
-constexpr std::size_t kHeldBytes = 1 << 16;
 // The shortest time between two frames that are not asked for by a wait:
 // quicker than the eye follows, and the frames cost little of a run.
 constexpr long kFrameNs = 16'000'000;
@@ -75,7 +78,10 @@ struct DisplayState {
   textscreen::Cell shown[kRows][kCols];  // what the terminal shows, by terminal position
   bool repaint_all;
   std::uint64_t shown_version;
-  std::int64_t last_frame;
+  // The pace of the frames: when the last went out, when the clock was
+  // last read, and the changes given until it is read again.
+  std::int64_t frame_ns, read_ns;
+  std::int64_t changes, changes_left;
   int term_rows, term_cols;
   viewport::View view;
   bool cursor_shown;
@@ -90,19 +96,17 @@ struct DisplayState {
   std::size_t frame_len;
   std::int8_t pen_fg, pen_bg;
   int at_row, at_col;
-  char held[kHeldBytes];
-  std::size_t held_len;
+  // Output into the window not yet written into the model: a program that
+  // writes line after line puts far more into the window between two
+  // frames than stays in it.
+  textscreen::Held held;
 };
 
 // All zero until Start, which sets what starts otherwise: zeroed memory,
 // so that a run that never draws touches none of it.
 DisplayState state;
 
-void WriteHeld() {
-  if (state.held_len == 0) return;
-  textscreen::PutBatch(state.model, state.held, state.held_len);
-  state.held_len = 0;
-}
+void WriteHeld() { textscreen::WriteHeld(state.model, state.held); }
 
 void SendFrame() {
   terminal::Send(state.frame, state.frame_len);
@@ -337,41 +341,12 @@ bool WriteLastScreen() {
   return last > 0;
 }
 
-std::int64_t ElapsedNs(std::int64_t since) { return ticks::CoarseNs() - since; }
-
-}  // namespace
-
-bool Start() {
-  textscreen::Reset(state.model);
-  state.caps.waits_before_wrap = true;
-  state.repaint_all = true;
-  state.shown_version = ~0ull;
-  state.term_rows = kRows;
-  state.term_cols = kCols;
-  state.cursor_shown = true;
-  state.pen_fg = state.pen_bg = kUnknownPen;
-  state.at_row = state.at_col = -1;
-  return TerminalUsable() && StartTerminal();
-}
-
-textscreen::Screen& Model() {
-  WriteHeld();
-  return state.model;
-}
-
-void Put(const char* text, std::size_t n) {
-  if (n > kHeldBytes - state.held_len) WriteHeld();
-  if (n > kHeldBytes) {
-    textscreen::PutBatch(state.model, text, n);
-    return;
-  }
-  std::memcpy(state.held + state.held_len, text, n);
-  state.held_len += n;
-}
-
-void Present() {
+// Brings the terminal up to date; now is the clock's time, read by the
+// caller.
+void PresentAt(std::int64_t now) {
   WriteHeld();
   if (!state.active) return;
+  state.frame_ns = now;
   bool reenter = false;
   if (terminal::TakeRedraw(&reenter)) {
     if (reenter) Cap(state.caps.smcup);
@@ -395,11 +370,54 @@ void Present() {
   state.shown_version = state.model.version;
   PlaceCursor(rows, cols);
   SendFrame();
-  state.last_frame = ticks::CoarseNs();
 }
 
+}  // namespace
+
+bool Start() {
+  textscreen::Reset(state.model);
+  state.caps.waits_before_wrap = true;
+  state.repaint_all = true;
+  state.shown_version = ~0ull;
+  state.term_rows = kRows;
+  state.term_cols = kCols;
+  state.cursor_shown = true;
+  state.pen_fg = state.pen_bg = kUnknownPen;
+  state.at_row = state.at_col = -1;
+  state.changes = state.changes_left = 1;
+  return TerminalUsable() && StartTerminal();
+}
+
+textscreen::Screen& Model() {
+  WriteHeld();
+  return state.model;
+}
+
+void Put(const char* text, std::size_t n) { textscreen::Hold(state.model, state.held, text, n); }
+
+void Clear() {
+  textscreen::DropHeld(state.held);
+  textscreen::Clear(state.model);
+}
+
+void Present() { PresentAt(state.active ? ticks::CoarseNs() : 0); }
+
+// The clock is read once the changes given since its last reading are
+// made: as many as came, at the pace of the last stretch, in the time to
+// the next frame, and at most twice those of the last stretch, so that a
+// program that slows down is soon read again. A frame goes out at the
+// first reading at which one is due.
 void Changed() {
-  if (state.active && ElapsedNs(state.last_frame) >= kFrameNs) Present();
+  if (!state.active || --state.changes_left > 0) return;
+  std::int64_t now = ticks::CoarseNs();
+  std::int64_t since_read = now - state.read_ns;
+  state.read_ns = now;
+  if (now - state.frame_ns >= kFrameNs) PresentAt(now);
+  std::int64_t to_frame = state.frame_ns + kFrameNs - now;
+  std::int64_t most = 2 * static_cast<std::int64_t>(state.changes);
+  std::int64_t next = since_read > 0 ? state.changes * to_frame / since_read : most;
+  next = next < 1 ? 1 : next > most ? most : next;
+  state.changes = state.changes_left = next;
 }
 
 void Hint(const char* text) {

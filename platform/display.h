@@ -28,8 +28,13 @@ textscreen::Screen& Model();
 // written into the model in one batch when the model is next needed (a
 // frame, Model()), so that what scrolls out before then costs little.
 void Put(const char* text, std::size_t n);
+// Clears the active window, as textscreen::Clear; output held back for it
+// is dropped unwritten.
+void Clear();
 
-// The model changed: sends a frame when one is due.
+// The model changed: sends a frame when one is due, at most one a frame
+// period (about 16 ms) however often the model changes. The last frame
+// before a wait or the end is Present's.
 void Changed();
 // Brings the terminal up to date now; after a resize or a continue it is
 // drawn whole.

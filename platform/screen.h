@@ -36,6 +36,10 @@ struct Screen {
   int x, y;                      // the cursor
   std::int8_t fg, bg;            // colours for output and clearing
   std::uint64_t version;         // grows with every change of a cell or the cursor
+  // Every cell of the active window is a blank in these colours: a clear
+  // of it again changes no cell.
+  bool clean;
+  std::int8_t clean_fg, clean_bg;
 };
 
 inline const Cell& At(const Screen& s, int x, int y) {
@@ -68,6 +72,28 @@ void Put(Screen& s, const char* text, std::size_t n);
 // for what would scroll out of the window before the end: for output held
 // back and written in one batch, most of which never shows.
 void PutBatch(Screen& s, const char* text, std::size_t n);
+
+// Output held back for the model, to be written into it in one batch
+// (PutBatch) when it is next needed. Only what can still show is kept: once
+// the text holds a "\r" followed by enough line feeds to scroll all before
+// it out of the window (as PutBatch reckons), what came before is dropped,
+// and the window is cleared in its place when the text is written. The
+// window and the colours are to stay as they are while text is held (a
+// batch has one pen).
+struct Held {
+  static constexpr std::size_t kBytes = 1 << 16;
+  char text[kBytes];
+  std::size_t len;
+  bool cleared;  // the window is cleared, the cursor on its last row, before the text
+};
+
+// Adds bytes to the held output, as Put would write them after it.
+void Hold(Screen& s, Held& h, const char* text, std::size_t n);
+// Writes the held output into the model and empties it.
+void WriteHeld(Screen& s, Held& h);
+// Empties the held output without writing it: for a clear of the window,
+// which leaves nothing of what it would write.
+void DropHeld(Held& h);
 
 // Writes bytes as standard output reaches the screen: over the whole
 // screen whatever the active window, "\n" as CR LF, tab to the next

@@ -16,9 +16,16 @@ namespace bench {
 
 namespace {
 
+// The built programs, or those in $BENCH_PROGRAMS (another build's, to
+// measure before against after).
+std::string ProgramDir() {
+  const char* env = std::getenv("BENCH_PROGRAMS");
+  return env != nullptr && *env != '\0' ? env : PROGRAM_DIR;
+}
+
 [[noreturn]] void Exec(const std::string& dir, const std::string& program, const std::string& arg) {
   if (chdir(dir.c_str()) != 0) _exit(127);
-  std::string path = std::string(PROGRAM_DIR) + "/" + program;
+  std::string path = ProgramDir() + "/" + program;
   if (arg.empty())
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
   else
@@ -142,7 +149,7 @@ double Floor(const std::string& transcript, const std::string& result_bytes, con
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    std::string path = std::string(PROGRAM_DIR) + "/bench_floor";
+    std::string path = ProgramDir() + "/bench_floor";
     if (result.empty())
       execl(path.c_str(), path.c_str(), transcript.c_str(), static_cast<char*>(nullptr));
     else

@@ -15,4 +15,4 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target web_native_b
 times=$(mktemp)
 trap 'rm -f "$times"' EXIT
 "$build/bin/web_native_bench" samples "$rounds" > "$times"
-NATIVE_BIN=$(pwd)/$build/bin node bench/web/web_bench.mjs "$times" "$rounds"
+NATIVE_BIN=$(pwd)/$build/bin node bench/web/web_bench.mjs "$times" "$rounds" "$build/bin/web_native_bench"

@@ -9,18 +9,25 @@
 //     / 2 8 1, pauses dropped) and wordlink2 on 10 words, the longest gap
 //     between two frames the page drew, and how long Stop takes to end the
 //     run;
+//   - the runs that change the screen far more often than a terminal shows
+//     it (tiles on 5 6 0 / 4 3 7 / 2 8 1, pauses dropped; wordlink2 on 12
+//     words): in the page, native on a pseudo-terminal and native with
+//     the output thrown away (a drained pipe, /dev/null), alternated round
+//     by round (NATIVE_BENCH runs one native run at a time);
 //   - the site's size, each file gzipped.
 // Goals: first frame within 1 s; every run within 3x of native; frames at
-// least every 50 ms and Stop within 100 ms; the site within 2 MB gzipped.
+// least every 50 ms and Stop within 100 ms; the frequent-frame runs in the
+// page within 1.5x of native on the terminal; the site within 2 MB gzipped.
 // Nothing passes or fails here.
 //
-//   node bench/web/web_bench.mjs NATIVE_TIMES_FILE [rounds]
+//   node bench/web/web_bench.mjs NATIVE_TIMES_FILE [rounds [NATIVE_BENCH]]
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { catalogue, openBrowser, openPage, openSite, root } from '../../web/tests/harness.mjs';
 
-const [nativeFile, roundsArg] = process.argv.slice(2);
+const [nativeFile, roundsArg, nativeBench] = process.argv.slice(2);
 const rounds = Number(roundsArg || 7);
 const native = Object.fromEntries(fs.readFileSync(nativeFile, 'utf8').trim().split('\n')
   .map((line) => line.split('\t')).map(([name, s]) => [name, Number(s)]));
@@ -28,6 +35,7 @@ const native = Object.fromEntries(fs.readFileSync(nativeFile, 'utf8').trim().spl
 const sample = (name) => [...fs.readFileSync(path.join(root, 'samples', name))];
 const text = (s) => [...Buffer.from(s)];
 const nine = 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\n';
+const twelve = `${nine}kappa\nlambda\nmu\n`;
 const ten = `${nine}kappa\n`;
 
 // The runs, as the page's Run takes them: each program of the build's
@@ -109,7 +117,36 @@ try {
     console.log(`| ${w.name} | ${fmt(ms)} ms | ${fmt(nat)} ms | ${fmt(ms / nat, 2)}x |`);
   }
 
-  console.log('\nthe longest searches: longest gap between drawn frames, Stop after 300 ms (goals 50 and 100 ms):');
+  if (nativeBench) {
+    console.log('\nframes, not displays: the page against native on a pseudo-terminal and native with the output');
+    console.log('thrown away, alternated, medians (goals: the page 1.5x of native; native 2x the pipe for tiles,');
+    console.log('3x /dev/null for wordlink2):');
+    console.log('| run | page | native | page / native | thrown away | native / thrown away |\n|---|---|---|---|---|---|');
+    const frequent = [
+      { name: 'tiles-hard', thrown: 'tiles-hard-pipe', program: 'tiles',
+        file: ['board.txt', text('3 3\n5 6 0\n4 3 7\n2 8 1\n')], typed: [''], hurry: true, status: 6 },
+      { name: 'wordlink2-twelve', thrown: 'wordlink2-twelve-null', program: 'wordlink2',
+        file: ['twelve.txt', text(twelve)], typed: ['', ''], status: 0 },
+    ];
+    const nativeRun = (name) => Number(execFileSync(nativeBench, ['samples', '1', name], { cwd: root })
+      .toString().trim().split('\t')[1]) * 1000;
+    for (const w of frequent) {
+      const inPage = [];
+      const onTerminal = [];
+      const thrown = [];
+      for (let i = 0; i <= rounds; ++i) {
+        const r = await page.evaluate(runInPage(w), { w });
+        if (r.status !== w.status) throw new Error(`${w.name}: status ${r.status}`);
+        if (i > 0) inPage.push(r.ms);  // the first compiles the module
+        onTerminal.push(nativeRun(w.name));
+        thrown.push(nativeRun(w.thrown));
+      }
+      const [p, n, t] = [median(inPage), median(onTerminal), median(thrown)];
+      console.log(`| ${w.name} | ${fmt(p)} ms | ${fmt(n)} ms | ${fmt(p / n, 2)}x | ${fmt(t)} ms | ${fmt(n / t, 2)}x |`);
+    }
+  }
+
+  console.log('\nthe longest searches: longest gap between drawn frames, Stop after 50 ms (goals 50 and 100 ms):');
   const long = [
     { name: 'tiles, 5 6 0 / 4 3 7 / 2 8 1, pauses dropped', program: 'tiles',
       file: ['board.txt', text('3 3\n5 6 0\n4 3 7\n2 8 1\n')], typed: [''], hurry: true },
@@ -120,7 +157,7 @@ try {
     const stops = [];
     let whole = null;
     for (let i = 0; i < rounds; ++i) {
-      const r = await page.evaluate(runInPage(w, { stopAfterMs: 300 }), { w, watch: { stopAfterMs: 300 } });
+      const r = await page.evaluate(runInPage(w, { stopAfterMs: 50 }), { w, watch: { stopAfterMs: 50 } });
       gaps.push(r.longest);
       if (r.status === 130) stops.push(r.stopMs);
       else whole = r.ms;

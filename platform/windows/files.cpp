@@ -482,7 +482,7 @@ bool Exists(const char* name, bool follow) {
 
 const char* Words(int err) {
   if (err < kSystemError) return std::strerror(err);
-  wchar_t text[256];
+  wchar_t text[1024];
   DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                            static_cast<DWORD>(err - kSystemError), 0, text, sizeof text / sizeof text[0], nullptr);
   // As a cause in "PROGRAM: NAME: cause": one line, no full stop at its end.

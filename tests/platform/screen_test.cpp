@@ -286,4 +286,117 @@ TEST(PlainScreen, PutAndPutStreamEndAsThePlainScreen) {
   }
 }
 
+// Output held back (Hold) and written at the frames (WriteHeld) ends as
+// its plain twin, every piece put as it comes: pieces short and long
+// (more lines than are held, which leaves only their end), lines that wrap,
+// text without a carriage return or without a line feed, in windows of
+// every shape, with clears that drop what is held, and colours changed
+// between frames (the display writes what is held before a change).
+TEST(Held, EndsAsEveryPiecePutAsItCame) {
+  struct Window {
+    int left, top, right, bottom;
+  } windows[] = {{1, 1, 80, 25}, {3, 3, 78, 23}, {10, 5, 20, 5}, {7, 2, 7, 9}};
+  const std::string pieces[] = {
+      Lines(1, "\r\n", {40}),
+      Lines(3, "\r\n", {12, 90}),
+      "\r\n0 0 0 \r\n0 0 0 \r\n0 0 0 ",
+      Lines(1200, "\r\n", {60}),   // more than is held
+      Lines(900, "\r\n", {70}),    // most of the held bytes
+      Lines(2000, "\n", {30}),      // no carriage return
+      Lines(3000, "", {25}),         // no line feed
+      Lines(50, "\r", {10}),
+      std::string(70000, 'x'),
+      "",
+  };
+  std::mt19937 gen(35);
+  static textscreen::Held held;
+  for (const Window& w : windows) {
+    textscreen::Screen plain{}, fast{};
+    held = {};
+    for (textscreen::Screen* s : {&plain, &fast}) {
+      textscreen::Reset(*s);
+      textscreen::Window(*s, w.left, w.top, w.right, w.bottom);
+    }
+    for (int step = 0; step < 200; ++step) {
+      unsigned r = gen() % 10;
+      if (r == 0) {
+        textscreen::DropHeld(held);
+        textscreen::Clear(fast);
+        textscreen::Clear(plain);
+      } else if (r == 1) {
+        textscreen::WriteHeld(fast, held);
+        int fg = static_cast<int>(gen() % 16), bg = static_cast<int>(gen() % 8);
+        for (textscreen::Screen* s : {&plain, &fast}) {
+          textscreen::TextColor(*s, fg);
+          textscreen::TextBackground(*s, bg);
+        }
+      } else {
+        const std::string& piece = pieces[gen() % std::size(pieces)];
+        textscreen::Hold(fast, held, piece.data(), piece.size());
+        textscreen::Put(plain, piece.data(), piece.size());
+      }
+      if (gen() % 3 == 0) {
+        textscreen::WriteHeld(fast, held);
+        ASSERT_EQ(fast.x, plain.x) << "step " << step;
+        ASSERT_EQ(fast.y, plain.y) << "step " << step;
+        for (int y = 1; y <= textscreen::kRows; ++y)
+          for (int x = 1; x <= textscreen::kCols; ++x)
+            ASSERT_EQ(textscreen::At(fast, x, y), textscreen::At(plain, x, y))
+                << "window " << w.left << "," << w.top << " " << w.right << "," << w.bottom << ", step " << step
+                << ": cell " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// A clear of a window that is already blank in the colours asked for
+// changes nothing and is skipped; after output, a window of other
+// corners, other colours or standard output it blanks again. Against the
+// plain screen, which always blanks.
+TEST(PlainScreen, ClearsAgainEndAsThePlainScreen) {
+  textscreen::Screen s{};
+  textscreen::Reset(s);
+  reference::PlainScreen plain;
+  const auto* text = reinterpret_cast<const std::uint8_t*>("ab\r\ncd");
+  const struct {
+    const char* what;
+    void (*step)(textscreen::Screen&, reference::PlainScreen&, const std::uint8_t*);
+  } steps[] = {
+      {"clear", [](textscreen::Screen& s, reference::PlainScreen& p, const std::uint8_t*) {
+         textscreen::Clear(s);
+         p.Clear();
+       }},
+      {"put", [](textscreen::Screen& s, reference::PlainScreen& p, const std::uint8_t* t) {
+         textscreen::Put(s, reinterpret_cast<const char*>(t), 6);
+         p.Put(t, 6);
+       }},
+      {"stream", [](textscreen::Screen& s, reference::PlainScreen& p, const std::uint8_t* t) {
+         textscreen::PutStream(s, reinterpret_cast<const char*>(t), 6);
+         p.PutStream(t, 6);
+       }},
+      {"colours", [](textscreen::Screen& s, reference::PlainScreen& p, const std::uint8_t*) {
+         int fg = (s.fg + 3) & 15, bg = (s.bg + 1) & 7;
+         textscreen::TextColor(s, fg);
+         textscreen::TextBackground(s, bg);
+         p.fg = static_cast<std::int8_t>(fg);
+         p.bg = static_cast<std::int8_t>(bg);
+       }},
+      {"window", [](textscreen::Screen& s, reference::PlainScreen& p, const std::uint8_t*) {
+         int l = s.left == 1 ? 3 : 1, t = s.top == 1 ? 2 : 1;
+         textscreen::Window(s, l, t, 78, 23);
+         p.Window(l, t, 78, 23);
+       }},
+      {"goto", [](textscreen::Screen& s, reference::PlainScreen& p, const std::uint8_t*) {
+         textscreen::GotoXY(s, 2, 2);
+         p.GotoXY(2, 2);
+       }},
+  };
+  std::mt19937 gen(25);
+  for (int k = 0; k < 2000; ++k) {
+    const auto& st = steps[gen() % 3 == 0 ? 0 : gen() % std::size(steps)];
+    st.step(s, plain, text);
+    ASSERT_TRUE(reference::Same(s, plain)) << "step " << k << ", " << st.what;
+  }
+}
+
 }  // namespace

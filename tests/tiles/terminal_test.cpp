@@ -3,6 +3,8 @@
 // shared cursor; after the end that last screen stays in the shell's.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "pty_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -44,8 +46,10 @@ namespace {
 const char kHint[] = "Any key drops the pauses: the same search, at full speed";
 
 // Some 69,000 boards, each followed by its 10 ms pause: over ten minutes.
-// A key pressed early drops the pauses; every board is still drawn, and
-// the result is the one the transcript's run writes.
+// A key pressed early drops the pauses; every board is still drawn into
+// the screen, which the terminal is shown at most once a frame from then
+// on, and the closing message stands below the last board. The result is
+// the one the transcript's run writes.
 TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
   TempDir dir;
   dir.Write("board.txt", "3 3\n8 1 3\n4 0 2\n7 6 5\n");
@@ -62,15 +66,52 @@ TEST(TilesTerminal, AKeyDropsThePausesForTheRestOfTheSearch) {
   t.Send("x");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); }))
       << "the hint is gone once the pauses are\n" << t.Dump();
-  // Keys pressed during the search are not taken for the closing wait.
-  t.Send("\r\r");
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; }, 240'000)) << t.Dump();
   EXPECT_TRUE(t.WaitFor([&] { return t.BlockedOnRead(); })) << "the closing message waits for its own Enter";
+  // Below the last board, the solved one, whatever frames went before.
+  const char* last[] = {"", "1 2 3", "4 5 6", "7 8 0", " See the TILES.TXT", " OK!", " Press a key..."};
+  for (int row = 1; row <= 25; row++) {
+    std::string text = t.Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, row <= 7 ? last[row - 1] : "") << t.Dump();
+  }
   ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_TRUE(t.ModesRestored());
   EXPECT_EQ(dir.Read("tiles.txt"), result);
-  EXPECT_GT(t.BytesRead(), 69'000u * 4) << "every board drawn";
+}
+
+// Keys pressed during the search, its pauses dropped, are not taken for
+// the closing wait. The search without its pauses may be over before a
+// key could be typed, so the run is held (SIGSTOP) once its first frame
+// without the hint has come, and the keys typed while it stands, before
+// the closing message is on the screen; a run that was past its search
+// by then is tried again. The longest search, 2.8 million boards, leaves
+// the most time.
+TEST(TilesTerminal, KeysPressedDuringTheHurriedSearchAreNotTakenForTheClosingWait) {
+  TempDir dir;
+  dir.Write("board.txt", "3 3\n5 6 0\n4 3 7\n2 8 1\n");
+  const std::string closing = " Press a key...";
+  bool typed_in_the_search = false;
+  for (int attempt = 0; attempt < 20 && !typed_in_the_search; attempt++) {
+    Terminal t("tiles", {.args = {"board.txt"}, .dir = dir.path()});
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(25, 80 - sizeof kHint + 1, sizeof kHint - 1) == kHint; }))
+        << t.Dump();
+    t.Send("x");
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == std::string(80, ' '); })) << t.Dump();
+    t.Kill(SIGSTOP);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); })) << "not stopped";
+    t.Pump(50);  // all it wrote before it stopped
+    typed_in_the_search = t.Text(6, 1, 15) != closing;
+    if (typed_in_the_search) t.Send("\r\r");
+    t.Kill(SIGCONT);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(6, 1, 15) == closing && t.BlockedOnRead(); }, 20000)) << t.Dump();
+    EXPECT_FALSE(t.Exited()) << "the closing message waits for its own Enter";
+    ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
+    EXPECT_EQ(t.WaitExit(), 6);
+    EXPECT_TRUE(t.ModesRestored());
+  }
+  EXPECT_TRUE(typed_in_the_search) << "every run was past its search before the keys could be typed";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ int Usage() {
                "usage: screen_picture --all SAMPLES DIR\n"
                "       screen_picture [--samples DIR] [--file NAME]... [--step STEP]... "
                "[--out BASE] PROGRAM [ARG]...\n"
-               "steps: keys=TEXT, type=FILE, read, exit, idle (the default), show=TEXT\n");
+               "steps: keys=TEXT, press=TEXT, type=FILE, read, exit, idle (the default), show=TEXT\n");
   return 1;
 }
 

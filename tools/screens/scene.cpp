@@ -78,6 +78,11 @@ bool Step(Terminal& t, const TempDir& dir, const std::string& step, std::string&
     if (!Unescape(step.substr(5), text)) return error = "a bad escape", false;
     return Type(t, text, error);
   }
+  if (step.rfind("press=", 0) == 0) {
+    if (!Unescape(step.substr(6), text)) return error = "a bad escape", false;
+    t.Send(text);
+    return true;
+  }
   if (step.rfind("type=", 0) == 0) {
     if (!dir.Exists(step.substr(5))) return error = "no such file", false;
     std::istringstream in(dir.Read(step.substr(5)));

@@ -5,6 +5,8 @@
 // A step is one of
 //   keys=TEXT   once the program waits for input, send TEXT (C escapes:
 //               \r \n \t \e \\ \xHH) and wait until it has read them
+//   press=TEXT  send TEXT now, while the program runs (a key pressed
+//               during a search), escapes as keys=
 //   type=FILE   each line of FILE (in the working directory) typed with
 //               Enter, as keys= one at each wait for input
 //   read        wait until the program waits for input, all it wrote drawn

@@ -88,6 +88,10 @@ for (const scene of sampleScenes) {
         assert.ok(Buffer.compare(files[name], bytes) === 0, `${name}: the native bytes`);
         const shown = got.decoded[got.links.indexOf(name)];
         assert.equal(shown, new TextDecoder('ibm866').decode(bytes).replace(/\r\n/g, '\n'), `${name} decoded`);
+        // What the bytes are: code page 866, and their line ends (wordlink2's
+        // one line has none).
+        const ends = bytes.includes('\r\n') ? 'CR LF line ends' : bytes.includes('\n') ? 'LF line ends' : 'no line end';
+        assert.match(got.notes[got.links.indexOf(name)], new RegExp(`^ \\(${bytes.length} bytes, code page 866, ${ends}\\)`));
       }
       assert.deepEqual(errors, []);
       for (const url of requests) assert.ok(url.startsWith(site.url), `a request outside the site: ${url}`);

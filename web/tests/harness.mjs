@@ -283,6 +283,7 @@ export async function outcome(page) {
     stderrLine: document.getElementById('stderr').textContent,
     links: [...document.querySelectorAll('#results a.result')].map((a) => a.getAttribute('download')),
     decoded: [...document.querySelectorAll('#results pre.decoded')].map((p) => p.textContent),
+    notes: [...document.querySelectorAll('#results a.result + span')].map((n) => n.textContent),
     // Every file in the run's working directory, temporary ones too.
     files: window.app.run.program.module
       ? window.app.run.program.module.FS.readdir('/run').filter((n) => n !== '.' && n !== '..') : [],

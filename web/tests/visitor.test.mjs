@@ -128,6 +128,7 @@ test('a phone, 390 x 844 by touch: the screen fits, textfix2 runs to its end by 
 test('the keyboard alone: the controls in order, a run, Tab and Shift+Tab out of the terminal', async () => {
   const { page, context } = await openPage(browser, site.url);
   try {
+    await until(page, () => !document.getElementById('link').hidden);
     const order = [];
     for (let i = 0; i < 8; ++i) {
       await page.keyboard.press('Tab');
