@@ -75,6 +75,18 @@ run() {
     local sa=0 sb=0
     (cd "$a" && env "${text[@]}" "$host/bin/$program" "$@" <"$in_a" >"$a.out" 2>"$a.err") || sa=$?
     (cd "$b" && env "${text[@]}" "$wine_run" "$win/bin/$program.exe" "$@" <"$in_b" >"$b.out" 2>"$b.err") || sb=$?
+    # Every run of these programs writes something, so a run that wrote
+    # nothing at all never reached the program: seen once under wine with
+    # many runs at once; run again, once, and say so.
+    if [ ! -s "$b.out" ] && [ ! -s "$b.err" ] && { [ -s "$a.out" ] || [ -s "$a.err" ]; }; then
+      echo "note: $program $* ($variant text): the Windows run wrote nothing (status $sb); once more"
+      rm -rf "$b"
+      make_inputs "$b"
+      if [ "${result_is_directory:-}" = yes ]; then mkdir "$b/$result"; fi
+      [ "$input" = - ] || in_b=$b/$input
+      sb=0
+      (cd "$b" && env "${text[@]}" "$wine_run" "$win/bin/$program.exe" "$@" <"$in_b" >"$b.out" 2>"$b.err") || sb=$?
+    fi
     local what="$program $* ($variant text, input $input)"
     fail() {
       echo "FAIL: $what: $1"
