@@ -327,7 +327,11 @@ function wire() {
   });
   $('sample').addEventListener('change', showInput);
   $('file').addEventListener('change', () => { if ($('file').files[0]) useFile($('file').files[0]); });
-  $('run').addEventListener('click', () => start($('program').value, $('sample').value));
+  $('run').addEventListener('click', () => {
+    // Within the press itself, so that a phone opens its keyboard.
+    app.term.focus();
+    start($('program').value, $('sample').value);
+  });
   $('stop').addEventListener('click', () => { if (app.run) app.run.stop(); });
   $('link').addEventListener('click', () => { updateLink(); });
   window.addEventListener('hashchange', followLink);
@@ -342,6 +346,18 @@ function wire() {
   });
 }
 
+// The site kept for offline use (sw.js); a new build's worker, once it
+// has taken over from an older one, is said on the page.
+function keepOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  let worker = navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (worker) $('update').hidden = false;
+    worker = navigator.serviceWorker.controller;
+  });
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
 async function main() {
   if (window.pageUnusable) return;
   openTerminal();
@@ -353,7 +369,7 @@ async function main() {
   fillPrograms();
   fillSamples();
   fit();
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  keepOffline();
   app.ready = true;
   await followLink();
 }

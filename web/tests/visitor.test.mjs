@@ -10,8 +10,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   catalogue, downloads, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome, picture, plainText,
-  serveSite, siteDir, step, TIMEOUT_MS, typeKeys,
+  serveSite, siteDir, step, tempDir, TIMEOUT_MS, typeKeys,
 } from './harness.mjs';
+import { serve } from '../server.mjs';
 
 let browser;
 let site;
@@ -255,6 +256,29 @@ test('once visited, the page loads and runs its samples with the server gone', a
     assert.deepEqual((await outcome(page)).links, ['zerozone.txt']);
   } finally {
     await context.close();
+  }
+});
+
+test('a new build of the site: its worker takes over, the page says to reload, and the old cache goes', async () => {
+  const dir = tempDir();
+  fs.cpSync(siteDir, dir, { recursive: true });
+  const own = await serve(dir);
+  const { page, context } = await openPage(browser, own.url);
+  try {
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    await until(page, () => !!navigator.serviceWorker.controller);
+    const before = await page.evaluate(() => caches.keys());
+    const worker = path.join(dir, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await until(page, () => !document.getElementById('update').hidden);
+    await until(page, () => caches.keys().then((k) => k.length === 1 && k[0] === 'dosclassics-next'));
+    assert.equal(before.length, 1);
+    assert.notEqual(before[0], 'dosclassics-next');
+  } finally {
+    await context.close();
+    own.server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
