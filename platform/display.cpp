@@ -96,6 +96,7 @@ struct DisplayState {
   std::size_t frame_len;
   std::int8_t pen_fg, pen_bg;
   int at_row, at_col;
+  int leave_row;  // the last row with text when the bytes that give the terminal back were formed
   // Output into the window not yet written into the model: a program that
   // writes line after line puts far more into the window between two
   // frames than stays in it.
@@ -195,6 +196,7 @@ bool StartTerminal() {
   GiveBack();
   bool held = terminal::Hold(state.frame, state.frame_len);
   state.frame_len = 0;
+  state.leave_row = -1;
   if (!held) {
     del_curterm(cur_term);
     return false;
@@ -301,24 +303,49 @@ void PlaceCursor(int rows, int cols) {
 // terminal shows it: the cursor goes to the line below its last row that
 // holds text; a screen that holds none is cleared in the terminal's own
 // colours (those are set again by then).
-void LeaveInPlace() {
+// The last row of the terminal's that holds text, or -1.
+int LastTextRow() {
   int rows = state.term_rows < kRows ? state.term_rows : kRows;
   int cols = state.term_cols < kCols ? state.term_cols : kCols;
   int last = -1;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols && last < y; ++x)
       if (!Blank(state.shown[y][x].ch)) last = y;
+  return last;
+}
+
+// The cursor to the start of the line below row last.
+void BelowRow(int last) {
+  if (last + 1 < state.term_rows) {
+    Cap(tiparm(state.caps.cup, last + 1, 0));
+  } else {
+    Cap(tiparm(state.caps.cup, last, 0));
+    Emit("\r\n", 2);
+  }
+}
+
+void LeaveInPlace() {
+  int last = LastTextRow();
   if (last < 0) {
     Cap(state.caps.clear);
     return;
   }
   state.at_row = state.at_col = -1;
-  if (last + 1 < state.term_rows) {
-    MoveTo(last + 1, 0);
-  } else {
-    MoveTo(last, 0);
-    Emit("\r\n", 2);
-  }
+  BelowRow(last);
+}
+
+// Without an alternate screen a fatal signal or a suspend, too, leaves the
+// cursor at the start of the line below the last row that holds text, as
+// the end does: the bytes that give the terminal back are formed anew
+// whenever that row changes.
+void KeepLeaveBelow() {
+  int last = LastTextRow();
+  if (last == state.leave_row) return;
+  state.leave_row = last;
+  GiveBack();
+  if (last >= 0) BelowRow(last);
+  terminal::SetLeave(state.frame, state.frame_len);
+  state.frame_len = 0;
 }
 
 // The last screen, left in the shell's screen as plain text: the rows up to
@@ -370,6 +397,7 @@ void PresentAt(std::int64_t now) {
   state.shown_version = state.model.version;
   PlaceCursor(rows, cols);
   SendFrame();
+  if (state.caps.smcup == nullptr) KeepLeaveBelow();
 }
 
 }  // namespace
