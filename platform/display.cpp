@@ -25,7 +25,7 @@
 // A program may change the model far faster than a terminal shows frames
 // (millions of times a second): the frames that no wait asks for go out at
 // most every kFrameNs, and the clock that tells when one is due is read
-// only about once or twice a frame (Changed).
+// about once a frame (Changed).
 #include "display.h"
 
 #include <cstdint>
@@ -432,18 +432,21 @@ void Present() { PresentAt(state.active ? ticks::CoarseNs() : 0); }
 
 // The clock is read once the changes given since its last reading are
 // made: as many as came, at the pace of the last stretch, in the time to
-// the next frame, and at most twice those of the last stretch, so that a
-// program that slows down is soon read again. A frame goes out at the
-// first reading at which one is due.
+// just past the next frame's (an eighth of a frame period), so that the
+// reading finds the frame due and one reading a frame is the rule; at
+// most four times those of the last stretch, so that the count soon grows
+// to a fast program's pace from a wait's, and a program that slows down
+// is soon read again. A frame goes out at the first reading at which one
+// is due.
 void Changed() {
   if (!state.active || --state.changes_left > 0) return;
   std::int64_t now = ticks::CoarseNs();
   std::int64_t since_read = now - state.read_ns;
   state.read_ns = now;
   if (now - state.frame_ns >= kFrameNs) PresentAt(now);
-  std::int64_t to_frame = state.frame_ns + kFrameNs - now;
-  std::int64_t most = 2 * static_cast<std::int64_t>(state.changes);
-  std::int64_t next = since_read > 0 ? state.changes * to_frame / since_read : most;
+  std::int64_t to_read = state.frame_ns + kFrameNs + kFrameNs / 8 - now;
+  std::int64_t most = 4 * state.changes;
+  std::int64_t next = since_read > 0 ? state.changes * to_read / since_read : most;
   next = next < 1 ? 1 : next > most ? most : next;
   state.changes = state.changes_left = next;
 }
