@@ -12,7 +12,9 @@
 #include "textfile.h"
 
 // Reads Rows and Cols, refuses sizes outside MinSize..MaxSize with
-// Error(5) before any item is read, then reads Rows x Cols items into a
+// Error(5) before any item is read (where MinSize is MaxSize, its line on
+// standard error naming both sizes: "bad board size: 4 x 4 (tiles takes
+// 3 x 3)"), then reads Rows x Cols items into a
 // (Stride items a row). A read error (the stream's error indicator) while
 // reading the sizes, and a missing or unreadable item, or one beyond the
 // 16-bit range, end the program with Error(3).

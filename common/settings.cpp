@@ -11,6 +11,9 @@ namespace {
 
 Settings Own;
 
+// DOSCLASSICS_TEXT has no known value: the run ends at RefuseUnknownText.
+bool Unknown;
+
 // The cause, and the line of a program with no usage error of its own.
 char Why[128];
 char Line[256];
@@ -29,7 +32,11 @@ void FormWhy() {
 void UseSettings(const Settings& s) {
   Own = s;
   if (Own.ResultOnStandardOutput) stdout_writer::OutputIsResult(Own.Name);
-  if (charset::DecideText()) return;
+  Unknown = !charset::DecideText();
+}
+
+void RefuseUnknownText() {
+  if (!Unknown) return;
   FormWhy();
   if (Own.UnknownTextError != nullptr) Own.UnknownTextError();
   process::ErrorLine(Line, sizeof Line, Own.Name, nullptr, Why);

@@ -55,9 +55,13 @@ struct Settings {
 // program with no usage error of its own.
 constexpr int kUnknownText = 3;
 
-// Hands the settings over and takes the form of text from DOSCLASSICS_TEXT;
-// a value neither "dos" nor "unix" ends the run at once as a usage error.
+// Hands the settings over and takes the form of text from DOSCLASSICS_TEXT
+// (empty is as unset). A value neither "dos" nor "unix" ends the run as a
+// usage error at RefuseUnknownText, which Answered calls once the
+// arguments ask for no --help or --version, so that these work whatever
+// the value.
 void UseSettings(const Settings& s);
+void RefuseUnknownText();
 // Why such a run ends, for its line on standard error: the value given
 // and the values known.
 const char* UnknownText();

@@ -19,7 +19,7 @@ const char* FileName(int argc, char** argv) {
   // "/?" and "/h" are switches under DOS; "/home/u/x.txt", with a second
   // slash, can only be a path, and a missing one fails to open.
   bool Switch = Name[0] == '/' && std::strchr(Name + 1, '/') == nullptr;
-  if (Switch && !files::Exists(Name, true) && (errno == ENOENT || errno == ENOTDIR)) Error(1, errno);
+  if (Switch && !files::Exists(Name, true) && (errno == ENOENT || errno == ENOTDIR)) Error(1);  // a usage error
   return Name;
 }
 

@@ -22,13 +22,27 @@ bool EndOfOptions(int& argc, char**& argv) {
   return true;
 }
 
-bool Answered(int argc, char** argv) {
-  if (argc < 2) return false;
+namespace {
+
+// The option asked for: --help (or -h), --version, or none (0).
+char Option(int argc, char** argv) {
+  if (argc < 2) return 0;
   const char* arg = argv[1];
-  bool help = Is(arg, "--help") || Is(arg, "-h");
-  if (!help && !Is(arg, "--version")) return false;
+  char option = Is(arg, "--help") || Is(arg, "-h") ? 'h' : Is(arg, "--version") ? 'v' : 0;
+  if (option != 0 && ProgramSettings().TakesFile && NamesAFile(arg)) return 0;
+  return option;
+}
+
+}  // namespace
+
+bool Answered(int argc, char** argv) {
+  char option = Option(argc, argv);
+  if (option == 0) {
+    RefuseUnknownText();
+    return false;
+  }
+  bool help = option == 'h';
   const Settings& s = ProgramSettings();
-  if (s.TakesFile && NamesAFile(arg)) return false;
   // The answer is all this run puts out: a write that fails decides the status.
   stdout_writer::OutputIsResult(s.Name);
   if (!help) {
@@ -39,9 +53,10 @@ bool Answered(int argc, char** argv) {
   if (s.Input != nullptr) dos::printf("Input: %s\n", s.Input);
   if (s.Result != nullptr) dos::printf("Result: %s\n", s.Result);
   else dos::printf("Result: on standard output only, no result file.\n");
-  dos::printf("Text: DOSCLASSICS_TEXT=unix for the locale's charset with LF line ends%s;\n"
-              "  dos or unset for code page 866 with CR LF, as under DOS.\n",
-              s.TakesFile ? " (input, result, transcript)" : " (the transcript)");
+  dos::printf("Text: DOSCLASSICS_TEXT=unix for the locale's charset with LF line ends\n"
+              "  %s; dos, empty or unset for code page 866\n"
+              "  with CR LF, as under DOS.\n",
+              s.TakesFile ? "(input, result, transcript)" : "(the transcript)");
   dos::printf("Manual: man %s\n", s.Name);
   return true;
 }

@@ -59,7 +59,7 @@ bool unix_text = false;
 
 bool DecideText() {
   const char* v = std::getenv("DOSCLASSICS_TEXT");
-  if (v == nullptr || std::strcmp(v, "dos") == 0) return true;
+  if (v == nullptr || v[0] == '\0' || std::strcmp(v, "dos") == 0) return true;  // empty is as unset
   if (std::strcmp(v, "unix") != 0) return false;
   detail::unix_text = true;
   return true;

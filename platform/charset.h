@@ -30,7 +30,7 @@ std::size_t Glyph(std::uint8_t b, char out[kMaxGlyphBytes]);
 constexpr bool KeptAsItStands(std::uint8_t b) { return b == 0 || b == '\t' || b == '\n' || (b >= 0x20 && b < 0x7F); }
 
 // How text is kept outside the programs, chosen by DOSCLASSICS_TEXT once,
-// first thing in a run (DecideText): "dos" (or unset), code page 866 with
+// first thing in a run (DecideText): "dos" (or unset or empty), code page 866 with
 // CR LF, every byte as the programs have it; "unix", the locale's charset
 // with LF line ends, for transcripts, result files and input files alike.
 // Unix text only ever adds work where it is on: the default's paths ask

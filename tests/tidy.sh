@@ -20,4 +20,25 @@ if [ "$status" -ne 0 ] || grep -qE "(warning|error):" <<<"$out"; then
   echo "clang-tidy: failed (status $status)"
   exit 1
 fi
+# The Windows layer, with the mingw-w64 toolchain's headers, where it is
+# installed: the Windows build's compile commands (configured beside the
+# build, in BUILD-windows), clang for the Windows target, and the C++ and
+# C headers of mingw-w64 (its GCC's own intrinsics headers are not
+# clang's).
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  cmake -S . -B "$build-windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake \
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+  windows_args=(--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++
+                "--extra-arg=-isystem$gcc_dir/include/c++" "--extra-arg=-isystem$gcc_dir/include/c++/x86_64-w64-mingw32"
+                --extra-arg=-isystem/usr/x86_64-w64-mingw32/include)
+  out=$(git ls-files 'platform/windows/*.cpp' |
+        xargs -n1 -P "$(nproc 2>/dev/null || echo 2)" clang-tidy -p "$build-windows" --quiet "${windows_args[@]}" 2>&1) ||
+    status=$?
+  if [ "$status" -ne 0 ] || grep -qE "(warning|error):" <<<"$out"; then
+    grep -vE "^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$" <<<"$out" || true
+    echo "clang-tidy: the Windows layer failed (status $status)"
+    exit 1
+  fi
+fi
 echo "clang-tidy: no findings"

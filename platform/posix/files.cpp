@@ -1,11 +1,8 @@
-// Files on POSIX: the input opened as a regular file only, and each
-// writer's replacement (replace.h) from its open to its rename.
+// Result files on POSIX: each writer's replacement (replace.h) from its
+// open to its rename. The reading is reading.cpp's.
 #include "files.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "process.h"
@@ -52,34 +49,6 @@ bool End(Writer* w, bool ok) {
 
 }  // namespace
 
-// O_NONBLOCK keeps a FIFO from blocking the open; it is dropped again for
-// the reads.
-Handle OpenForReading(const char* name) {
-  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return kNoHandle;
-  struct stat st {};
-  int err = 0;
-  if (::fstat(fd, &st) != 0) err = errno;
-  else if (S_ISDIR(st.st_mode)) err = EISDIR;
-  else if (!S_ISREG(st.st_mode)) err = kNotRegularFile;  // a FIFO, a device, a socket
-  if (err != 0) {
-    ::close(fd);
-    errno = err;
-    return kNoHandle;
-  }
-  replace::Block(fd);
-  return fd;
-}
-
-long Read(Handle h, void* buf, std::size_t n) {
-  ssize_t got;
-  do got = ::read(static_cast<int>(h), buf, n);
-  while (got < 0 && errno == EINTR);
-  return got;
-}
-
-bool Close(Handle h) { return ::close(static_cast<int>(h)) == 0; }
-
 int Begin(const char* name) {
   int i = 0;
   while (i < kMaxWriters && state.writers[i].used) ++i;
@@ -111,12 +80,5 @@ void Abandon(int writer) {
   End(&state.writers[writer], false);
   errno = err;
 }
-
-bool Exists(const char* name, bool follow) {
-  struct stat st {};
-  return (follow ? ::stat(name, &st) : ::lstat(name, &st)) == 0;
-}
-
-const char* Words(int err) { return std::strerror(err); }
 
 }  // namespace files

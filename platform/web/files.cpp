@@ -1,5 +1,6 @@
-// Files on the web page: the run's own file system in the page's memory,
-// through the toolchain's POSIX calls. Nobody else can see it while the
+// Result files on the web page: the run's own file system in the page's
+// memory, through the toolchain's POSIX calls (read as on POSIX,
+// posix/reading.cpp). Nobody else can see it while the
 // run goes on, so a result needs no lock, no owner kept and no unforeseen
 // temporary name: it is written to ".NAME.N" beside it and renamed over
 // the name at the commit; Abandon and Stop (process.h) remove it, so a
@@ -70,31 +71,6 @@ bool End(int i, bool ok) {
 
 }  // namespace
 
-Handle OpenForReading(const char* name) {
-  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kNoHandle;
-  struct stat st {};
-  int err = 0;
-  if (::fstat(fd, &st) != 0) err = errno;
-  else if (S_ISDIR(st.st_mode)) err = EISDIR;
-  else if (!S_ISREG(st.st_mode)) err = kNotRegularFile;
-  if (err != 0) {
-    ::close(fd);
-    errno = err;
-    return kNoHandle;
-  }
-  return fd;
-}
-
-long Read(Handle h, void* buf, std::size_t n) {
-  ssize_t got;
-  do got = ::read(static_cast<int>(h), buf, n);
-  while (got < 0 && errno == EINTR);
-  return got;
-}
-
-bool Close(Handle h) { return ::close(static_cast<int>(h)) == 0; }
-
 int Begin(const char* name) {
   int i = 0;
   while (i < kMaxWriters && state.writers[i].used) ++i;
@@ -163,12 +139,5 @@ void Abandon(int writer) {
   End(writer, false);
   errno = err;
 }
-
-bool Exists(const char* name, bool follow) {
-  struct stat st {};
-  return (follow ? ::stat(name, &st) : ::lstat(name, &st)) == 0;
-}
-
-const char* Words(int err) { return std::strerror(err); }
 
 }  // namespace files

@@ -33,7 +33,6 @@ namespace {
 using textscreen::kCols;
 using textscreen::kRows;
 
-constexpr std::size_t kHeldBytes = 1 << 16;
 constexpr std::int64_t kFrameNs = 16'000'000;
 
 struct DisplayState {
@@ -52,17 +51,12 @@ struct DisplayState {
   textscreen::Cell hint_row[kCols - 1];
   bool hint_on;
   bool hint_changed;
-  char held[kHeldBytes];
-  std::size_t held_len;
+  textscreen::Held held;
 };
 
 DisplayState state;
 
-void WriteHeld() {
-  if (state.held_len == 0) return;
-  textscreen::PutBatch(state.model, state.held, state.held_len);
-  state.held_len = 0;
-}
+void WriteHeld() { textscreen::WriteHeld(state.model, state.held); }
 
 bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
@@ -239,14 +233,11 @@ textscreen::Screen& Model() {
   return state.model;
 }
 
-void Put(const char* text, std::size_t n) {
-  if (n > kHeldBytes - state.held_len) WriteHeld();
-  if (n > kHeldBytes) {
-    textscreen::PutBatch(state.model, text, n);
-    return;
-  }
-  std::memcpy(state.held + state.held_len, text, n);
-  state.held_len += n;
+void Put(const char* text, std::size_t n) { textscreen::Hold(state.model, state.held, text, n); }
+
+void Clear() {
+  textscreen::DropHeld(state.held);
+  textscreen::Clear(state.model);
 }
 
 void Present() {

@@ -369,16 +369,23 @@ Handle OpenForReading(const char* name) {
   return reinterpret_cast<Handle>(h);
 }
 
+namespace {
+
+// The system's handle that a Handle holds.
+HANDLE Native(Handle h) { return reinterpret_cast<HANDLE>(h); }  // NOLINT(performance-no-int-to-ptr)
+
+}  // namespace
+
 long Read(Handle h, void* buf, std::size_t n) {
   DWORD got = 0;
   DWORD want = n > kCopySize ? kCopySize : static_cast<DWORD>(n);
-  if (ReadFile(reinterpret_cast<HANDLE>(h), buf, want, &got, nullptr)) return static_cast<long>(got);
+  if (ReadFile(Native(h), buf, want, &got, nullptr)) return static_cast<long>(got);
   DWORD err = GetLastError();
   if (err == ERROR_HANDLE_EOF || err == ERROR_BROKEN_PIPE) return 0;
   return Fail(err);
 }
 
-bool Close(Handle h) { return CloseHandle(reinterpret_cast<HANDLE>(h)) ? true : Failed(GetLastError()); }
+bool Close(Handle h) { return CloseHandle(Native(h)) ? true : Failed(GetLastError()); }
 
 int Begin(const char* name) {
   int slot = 0;

@@ -11,33 +11,32 @@
 // stands for an input file.
 #include <windows.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <string>
+#include <vector>
 
 int dosclassics_main(int argc, char* argv[]);
 
 namespace {
 
-char* Utf8(const wchar_t* arg) {
+std::string Utf8(const wchar_t* arg) {
   int n = WideCharToMultiByte(CP_UTF8, 0, arg, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return nullptr;
-  auto* s = static_cast<char*>(std::malloc(static_cast<std::size_t>(n)));
-  if (s != nullptr) WideCharToMultiByte(CP_UTF8, 0, arg, -1, s, n, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string s(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, arg, -1, s.data(), n, nullptr, nullptr);
+  s.resize(static_cast<std::size_t>(n - 1));
   return s;
 }
+
+// The arguments as UTF-8, for the whole run.
+std::vector<std::string> arguments;
+std::vector<char*> pointers;
 
 }  // namespace
 
 int wmain(int argc, wchar_t* wargv[]) {
-  auto** argv = static_cast<char**>(std::calloc(static_cast<std::size_t>(argc) + 1, sizeof(char*)));
-  if (argv == nullptr) return 2;
-  for (int i = 0; i < argc; ++i) {
-    argv[i] = Utf8(wargv[i]);
-    if (argv[i] == nullptr) return 2;
-  }
-  if (argc >= 2 && (std::strcmp(argv[1], "/?") == 0 || std::strcmp(argv[1], "-?") == 0)) {
-    static char help[] = "--help";
-    argv[1] = help;
-  }
-  return dosclassics_main(argc, argv);
+  for (int i = 0; i < argc; ++i) arguments.push_back(Utf8(wargv[i]));
+  if (argc >= 2 && (arguments[1] == "/?" || arguments[1] == "-?")) arguments[1] = "--help";
+  for (std::string& a : arguments) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  return dosclassics_main(argc, pointers.data());
 }

@@ -17,6 +17,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wide.cpp)
 # The Windows layer's own headers (keymap.h, console.h) for its tests.
 target_include_directories(platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})

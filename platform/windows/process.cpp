@@ -5,7 +5,8 @@
 // (SetConsoleCtrlHandler) each run the AtSignal steps once and end the
 // process with STATUS_CONTROL_C_EXIT (0xC000013A, which cmd shows as
 // -1073741510), the status Windows gives a console program that a Ctrl-C
-// ends. So does a crash (an exception nothing handles), with its own code.
+// ends. So does a crash (an exception nothing handles), with its own code,
+// and abort (an assertion), with the 3 Windows gives it.
 // The handler runs on a thread of its own while the program's thread goes
 // on: each step stops its module's work itself (it takes a lock that
 // module's work takes, and keeps it), and the process ends with
@@ -16,6 +17,7 @@
 
 #include <windows.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace process {
@@ -51,6 +53,8 @@ BOOL WINAPI OnControl(DWORD event) {
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* what) { EndWith(what->ExceptionRecord->ExceptionCode); }
 
+void OnAbort(int) { EndWith(3); }
+
 }  // namespace
 
 namespace detail {
@@ -60,6 +64,7 @@ void WatchFatalEvents(void (*run)()) {
   InitializeCriticalSection(&state.once);
   SetConsoleCtrlHandler(OnControl, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
+  std::signal(SIGABRT, OnAbort);
 }
 
 }  // namespace detail

@@ -11,17 +11,15 @@
 #include <cstring>
 
 #include "console.h"
-#include "utf8.h"
+#include "wide.h"
 
 namespace streams {
 
 namespace {
 
 struct StreamsState {
-  // The start of a UTF-8 character whose rest comes with the next write,
-  // one for standard output and one for standard error.
-  char partial[2][4];
-  int partial_len[2];
+  // Standard output's and standard error's text at a console.
+  wide::Writer writer[2];
   // A line read at the console that did not fit the caller's buffer.
   char line[4096 * 3];
   std::size_t line_pos, line_len;
@@ -59,23 +57,6 @@ bool IsConsole(HANDLE h) {
   return Usable(h) && GetConsoleMode(h, &mode) != 0;
 }
 
-// UTF-8 to UTF-16 for the console: a malformed sequence as U+FFFD.
-std::size_t Widen(const char* s, std::size_t n, WCHAR* out) {
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < n;) {
-    char32_t u;
-    i += utf8::DecodeOrReplace(s + i, n - i, u);
-    if (u >= 0x10000) {
-      u -= 0x10000;
-      out[k++] = static_cast<WCHAR>(0xD800 + (u >> 10));
-      out[k++] = static_cast<WCHAR>(0xDC00 + (u & 0x3FF));
-    } else {
-      out[k++] = static_cast<WCHAR>(u);
-    }
-  }
-  return k;
-}
-
 bool WriteWide(HANDLE h, const WCHAR* s, std::size_t n) {
   while (n > 0) {
     DWORD put = 0;
@@ -88,45 +69,16 @@ bool WriteWide(HANDLE h, const WCHAR* s, std::size_t n) {
 }
 
 long WriteConsole(int stream, HANDLE h, const char* s, std::size_t n) {
-  int k = stream == kError ? 1 : 0;
-  WCHAR wide[1024];
-  std::size_t done = 0;
-  // The character begun by the last write first.
-  while (state.partial_len[k] > 0 && done < n) {
-    state.partial[k][state.partial_len[k]++] = s[done++];
-    char32_t u;
-    int got = utf8::Decode(state.partial[k], static_cast<std::size_t>(state.partial_len[k]), &u);
-    if (got == 0 && state.partial_len[k] < 4) continue;
-    std::size_t w = Widen(state.partial[k], static_cast<std::size_t>(state.partial_len[k]), wide);
-    state.partial_len[k] = 0;
-    if (!WriteWide(h, wide, w)) {
-      errno = Errno(GetLastError());
-      return -1;
-    }
-  }
-  while (done < n) {
+  wide::Writer& writer = state.writer[stream == kError ? 1 : 0];
+  wchar_t units[wide::Writer::Room(512)];
+  for (std::size_t done = 0; done < n;) {
     std::size_t chunk = n - done > 512 ? 512 : n - done;
-    // A character cut at the chunk's end waits for the rest.
-    std::size_t end = chunk;
-    std::size_t back = 0;
-    while (back < 3 && back < end && utf8::IsContinuation(static_cast<unsigned char>(s[done + end - 1 - back]))) ++back;
-    if (back < end) {
-      auto lead = static_cast<unsigned char>(s[done + end - 1 - back]);
-      if (utf8::Length(lead) > static_cast<int>(back + 1)) end -= back + 1;
-    }
-    if (end == 0) {
-      // Only the start of one character is left: kept for the next write.
-      std::memcpy(state.partial[k], s + done, chunk);
-      state.partial_len[k] = static_cast<int>(chunk);
-      done += chunk;
-      break;
-    }
-    std::size_t w = Widen(s + done, end, wide);
-    if (!WriteWide(h, wide, w)) {
+    std::size_t k = writer.Convert(s + done, chunk, units);
+    if (!WriteWide(h, units, k)) {
       errno = Errno(GetLastError());
       return done > 0 ? static_cast<long>(done) : -1;
     }
-    done += end;
+    done += chunk;
   }
   return static_cast<long>(n);
 }
@@ -134,47 +86,16 @@ long WriteConsole(int stream, HANDLE h, const char* s, std::size_t n) {
 // One line from the console, in its own mode (edited and echoed there),
 // as UTF-8 ending in "\n"; 0 at Ctrl-Z at the line's start.
 long ReadConsoleLine(HANDLE h) {
-  WCHAR wide[4096];
+  WCHAR units[4096];
   DWORD got = 0;
-  if (ReadConsoleW(h, wide, 4096, &got, nullptr) == 0) {
+  if (ReadConsoleW(h, units, 4096, &got, nullptr) == 0) {
     errno = Errno(GetLastError());
     return -1;
   }
-  if (got == 0 || wide[0] == 0x1A) return 0;
-  std::size_t n = 0;
-  for (DWORD i = 0; i < got; ++i) {
-    char32_t u = wide[i];
-    if (u == L'\r' && i + 1 < got && wide[i + 1] == L'\n') continue;
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < got && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      u = 0x10000 + ((u - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      u = utf8::kReplacement;
-    }
-    char* out = state.line + n;
-    if (u < 0x80) {
-      out[0] = static_cast<char>(u);
-      n += 1;
-    } else if (u < 0x800) {
-      out[0] = static_cast<char>(0xC0 | (u >> 6));
-      out[1] = static_cast<char>(0x80 | (u & 0x3F));
-      n += 2;
-    } else if (u < 0x10000) {
-      out[0] = static_cast<char>(0xE0 | (u >> 12));
-      out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out[2] = static_cast<char>(0x80 | (u & 0x3F));
-      n += 3;
-    } else {
-      out[0] = static_cast<char>(0xF0 | (u >> 18));
-      out[1] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-      out[2] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out[3] = static_cast<char>(0x80 | (u & 0x3F));
-      n += 4;
-    }
-  }
+  if (got == 0 || units[0] == 0x1A) return 0;
   state.line_pos = 0;
-  state.line_len = n;
-  return static_cast<long>(n);
+  state.line_len = wide::LineToUtf8(units, got, state.line);
+  return static_cast<long>(state.line_len);
 }
 
 }  // namespace

@@ -293,9 +293,9 @@ TEST(Arguments, HelpVersionAndPaths) {
       {{"-h"}, "-h", kRun, 0, 0, "", "", ""},
       {{"--version"}, "--version", kRun, 0, 0, "", "", ""},
       {{"@"}, "in.txt", kRun, 0, 0, "", "", ""},
-      {{"/?"}, "in.txt", kFailure, 2, 1, "/?", "No such file or directory", "No such file or directory"},
+      {{"/?"}, "in.txt", kFailure, 2, 1, "/?", "No such file or directory", "expected a file name"},
       {{"?"}, "in.txt", kFailure, 2, 1, "?", "No such file or directory", "expected a file name"},
-      {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "No such file or directory"},
+      {{"/in.txt"}, "in.txt", kFailure, 2, 1, "/in.txt", "No such file or directory", "expected a file name"},
       // A second slash makes a path, which fails to open as a relative name does.
       {{"/nonexistent-dir/in.txt"}, "in.txt", kFailure, 2, 2, "/nonexistent-dir/in.txt",
        "No such file or directory", "No such file or directory"},
@@ -344,6 +344,8 @@ TEST(Arguments, HelpVersionAndPaths) {
                     std::string::npos) << r.out;
           EXPECT_NE(r.out.find("\nText: DOSCLASSICS_TEXT=unix "), std::string::npos) << r.out;
           EXPECT_TRUE(r.out.ends_with("\nManual: man " + std::string(p->name) + "\n")) << r.out;
+          for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(end - at, 79u) << "within 79 columns: " << r.out.substr(at, end - at);
           break;
         case kVersionLine:
           EXPECT_EQ(r.out, p->name + kVersion);

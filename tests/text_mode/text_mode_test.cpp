@@ -206,6 +206,43 @@ TEST(UnixText, AByteOrderMarkIsSkippedAndAControlByteShowsAsItsGlyph) {
   EXPECT_EQ(dir.Read("wordlink.txt"), "x←[2Jy");
 }
 
+// DOSCLASSICS_TEXT set but empty is as unset, and --help and --version
+// answer whatever its value: the help tells the values it takes.
+TEST(UnixText, AnEmptyValueIsUnsetAndHelpAnswersAnyValue) {
+  for (const char* program : {"zerozone", "tiles", "wordlink2", "textfix2", "textfix", "choosek", "samesum"}) {
+    SCOPED_TRACE(program);
+    RunResult plain = RunProgram(program, {.args = {"--version"}});
+    ASSERT_EQ(plain.status, 0);
+    for (const char* value : {"", "cp866", "Unix"}) {
+      SCOPED_TRACE(std::string("DOSCLASSICS_TEXT=\"") + value + "\"");
+      for (const char* option : {"--help", "--version"}) {
+        RunResult r = RunPath("/usr/bin/env", {.args = {std::string("DOSCLASSICS_TEXT=") + value, ProgramPath(program),
+                                                        option}});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        if (std::string(option) == "--version") {
+          EXPECT_EQ(r.out, plain.out);
+        } else {
+          EXPECT_NE(r.out.find("\nText: DOSCLASSICS_TEXT=unix "), std::string::npos) << r.out;
+          EXPECT_NE(r.out.find("dos, empty or unset"), std::string::npos) << r.out;
+        }
+      }
+    }
+  }
+  TempDir dir;
+  dir.Write("in.txt", "abc\nacb\n");
+  RunResult empty = RunPath("/usr/bin/env", {.args = {"DOSCLASSICS_TEXT=", ProgramPath("textfix2"), "in.txt"},
+                                             .dir = dir.path()});
+  const std::string empty_result = dir.Read("txtfix.txt");
+  RunResult unset = RunProgram("textfix2", {.args = {"in.txt"}, .dir = dir.path()});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, unset.out);
+  EXPECT_EQ(empty_result, dir.Read("txtfix.txt"));
+  RunResult counts = RunPath("/usr/bin/env", {.args = {"DOSCLASSICS_TEXT=", ProgramPath("choosek")}, .input = "4\n2\n"});
+  EXPECT_EQ(counts.status, 0);
+  EXPECT_EQ(counts.err, "");
+}
+
 struct Refusal {
   const char* what;
   const char* program;
@@ -237,7 +274,7 @@ TEST(UnixText, InputItCannotTakeAndAnUnknownValueEndTheRun) {
       {"unknown, wordlink2", "wordlink2", "дом\n", "cp866", 1, "wordlink2" + unknown},
       {"unknown, textfix", "textfix", "дом\nдым\n", "cp866", 1, "textfix" + unknown},
       {"unknown, textfix2", "textfix2", "дом\nдым\n", "cp866", 1, "textfix2" + unknown},
-      {"unknown, choosek", "choosek", "", "", 3, "choosek: DOSCLASSICS_TEXT is \"\", not dos or unix\n"},
+      {"unknown, choosek", "choosek", "", "cp866", 3, "choosek: DOSCLASSICS_TEXT is \"cp866\", not dos or unix\n"},
       {"unknown, samesum", "samesum", "", "Unix", 3, "samesum: DOSCLASSICS_TEXT is \"Unix\", not dos or unix\n"},
   };
   for (const Refusal& row : rows) {

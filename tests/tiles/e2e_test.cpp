@@ -226,3 +226,29 @@ TEST(Tiles, AgainstThePlainSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board of another size is named with both sizes, the file's and the
+// one tiles takes; sizes the file does not give, with the size rule.
+TEST(TilesSize, TheLineOnStandardErrorNamesBothSizes) {
+  const struct {
+    const char* board;
+    const char* err;
+  } rows[] = {
+      {"4 4 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0", "tiles: board.txt: bad board size: 4 x 4 (tiles takes 3 x 3)\n"},
+      {"3 4 1 2 3 4 5 6 7 8 0 0 0 0", "tiles: board.txt: bad board size: 3 x 4 (tiles takes 3 x 3)\n"},
+      {"", "tiles: board.txt: bad matrix size (3 rows and 3 columns)\n"},
+      {"3 x", "tiles: board.txt: bad matrix size (3 rows and 3 columns)\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.board);
+    TempDir dir;
+    dir.Write("board.txt", row.board);
+    RunResult r = RunProgram("tiles", {.args = {"board.txt"}, .dir = dir.path()});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.err, row.err);
+  }
+}
+
+}  // namespace

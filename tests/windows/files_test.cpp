@@ -199,12 +199,45 @@ TEST_F(WindowsFiles, AFileWithTwoNamesIsWrittenInPlaceUnderItsLock) {
   EXPECT_EQ(Names().size(), 2u);
 }
 
+// The child (ctrl_child.cpp) started with argument, its result begun and
+// part of it written: ended by end(), then its status.
+DWORD ChildStatus(const wchar_t* argument, bool (*end)()) {
+  SECURITY_ATTRIBUTES inherit{static_cast<DWORD>(sizeof(SECURITY_ATTRIBUTES)), nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return 0;
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  start.hStdOutput = write_end;
+  start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::wstring command = std::wstring(L"\"" CTRL_CHILD L"\" ") + argument;
+  PROCESS_INFORMATION child{};
+  bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child);
+  CloseHandle(write_end);
+  DWORD status = 0;
+  if (started) {
+    char ready[16] = {};
+    DWORD got = 0;
+    ReadFile(read_end, ready, sizeof ready - 1, &got, nullptr);  // blocks until the child has begun
+    EXPECT_EQ(std::string(ready).rfind("ready", 0), 0u) << ready;
+    if (end()) WaitForSingleObject(child.hProcess, 60000);
+    GetExitCodeProcess(child.hProcess, &status);
+    if (status == STILL_ACTIVE) TerminateProcess(child.hProcess, 1);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+  }
+  CloseHandle(read_end);
+  return status;
+}
+
+BOOL WINAPI TakeOwnControlEvent(DWORD) { return TRUE; }
+
 // A console control event while a result is written: the steps run, the
 // temporary file goes, the older file stays, and the status is the one
 // Windows gives a console program a Ctrl-C ends. The Ctrl-C goes to every
 // process of the console, this one's handler takes its own.
-BOOL WINAPI TakeOwnControlEvent(DWORD) { return TRUE; }
-
 TEST_F(WindowsFiles, AControlEventEndsTheRunWithoutAResultAndWithItsStatus) {
   Put("result.txt", "older");
   // A console to send the event through: wine has one on a terminal only
@@ -213,35 +246,22 @@ TEST_F(WindowsFiles, AControlEventEndsTheRunWithoutAResultAndWithItsStatus) {
     if (std::getenv("DOSCLASSICS_CONSOLE") != nullptr) FAIL() << "no console on a terminal";
     GTEST_SKIP() << "no console to send the event through";
   }
-  SECURITY_ATTRIBUTES inherit{static_cast<DWORD>(sizeof(SECURITY_ATTRIBUTES)), nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  ASSERT_TRUE(CreatePipe(&read_end, &write_end, &inherit, 0));
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW start{};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  start.hStdOutput = write_end;
-  start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  std::wstring command = L"\"" CTRL_CHILD L"\"";
-  PROCESS_INFORMATION child{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                             nullptr, &start, &child));
-  CloseHandle(write_end);
-  char ready[16] = {};
-  DWORD got = 0;
-  ASSERT_TRUE(ReadFile(read_end, ready, sizeof ready - 1, &got, nullptr));  // blocks until the child has begun
-  EXPECT_EQ(std::string(ready).rfind("ready", 0), 0u) << ready;
-  EXPECT_EQ(Names().size(), 2u);  // the older file and the temporary
-  SetConsoleCtrlHandler(TakeOwnControlEvent, TRUE);
-  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
-  ASSERT_EQ(WaitForSingleObject(child.hProcess, 60000), WAIT_OBJECT_0);
-  DWORD status = 0;
-  GetExitCodeProcess(child.hProcess, &status);
-  CloseHandle(child.hProcess);
-  CloseHandle(child.hThread);
-  CloseHandle(read_end);
+  DWORD status = ChildStatus(L"wait", [] {
+    EXPECT_EQ(Names().size(), 2u);  // the older file and the temporary
+    SetConsoleCtrlHandler(TakeOwnControlEvent, TRUE);
+    return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
+  });
   EXPECT_EQ(status, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+  EXPECT_EQ(Get("result.txt"), "older");
+  std::vector<std::wstring> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"result.txt", L"step.txt"}));
+}
+
+// abort (a failed assertion) is a fatal event too, with its own status.
+TEST_F(WindowsFiles, AnAbortEndsTheRunWithoutAResult) {
+  Put("result.txt", "older");
+  EXPECT_EQ(ChildStatus(L"abort", [] { return true; }), 3u);
   EXPECT_EQ(Get("result.txt"), "older");
   std::vector<std::wstring> names = Names();
   std::sort(names.begin(), names.end());

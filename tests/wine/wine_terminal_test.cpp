@@ -22,9 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -49,6 +51,16 @@ std::string Slurp(const std::string& path) {
 }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The directory holds these names and no others (no temporary file).
+::testing::AssertionResult DirectoryHolds(const std::string& path, std::set<std::string> names) {
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) found.insert(entry.path().filename().string());
+  if (found == names) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure() << path << " holds";
+  for (const std::string& n : found) failure << " " << n;
+  return failure;
+}
 
 // The terminal's default colours: a Unix program leaves them to the
 // terminal, a Windows one draws them as the console's own attributes,
@@ -191,6 +203,10 @@ TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
     EXPECT_TRUE(Exists(w.dir.path() + "/" + result));
     EXPECT_EQ(Slurp(w.dir.path() + "/" + result), Slurp(u.dir.path() + "/" + result)) << result;
   }
+  std::set<std::string> names;
+  if (!p.sample.empty()) names.insert(std::string(p.sample));
+  if (!p.result.empty()) names.insert(std::string(p.result));
+  EXPECT_TRUE(DirectoryHolds(w.dir.path(), names));
   EXPECT_TRUE(w.t->ModesRestored()) << "the terminal's modes after wine's console";
 }
 
@@ -225,15 +241,17 @@ TEST(WineTerminalWaits, TheHintAsOnUnix) {
 // byte, with no result file and no temporary file, and the terminal's
 // modes as before.
 TEST(WineTerminalCtrlC, EndsTilesSearchWithNoResult) {
-  const suite::Program& p = *suite::Find("tiles");
-  Side u, w;
-  StartBoth(p, u, w, 25, 80);
-  ASSERT_TRUE(w.t->WaitFor([&] { return w.t->Dump().find("pauses") != std::string::npos; }, 60000))
-      << w.t->Dump();
-  w.t->Send("\x03");
-  EXPECT_EQ(w.t->WaitExit(30000), 0xC000013A & 0xFF);
-  EXPECT_FALSE(Exists(w.dir.path() + "/tiles.txt"));
-  EXPECT_TRUE(w.t->ModesRestored());
+  std::string source = Env("DOSCLASSICS_SOURCE"), build = Env("DOSCLASSICS_WINDOWS_BUILD");
+  ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
+  TempDir dir;
+  dir.Write("board.txt", Slurp(source + "/samples/board.txt"));
+  Terminal w(source + "/tools/wine-run.sh", Options(dir.path(), {build + "/bin/tiles.exe", "board.txt"}, 25, 80));
+  ASSERT_TRUE(w.WaitFor([&] { return w.Dump().find("pauses") != std::string::npos; }, 60000)) << w.Dump();
+  w.Send("\x03");
+  EXPECT_EQ(w.WaitExit(30000), 0xC000013A & 0xFF);
+  EXPECT_FALSE(dir.Exists("tiles.txt"));
+  EXPECT_TRUE(DirectoryHolds(dir.path(), {"board.txt"}));
+  EXPECT_TRUE(w.ModesRestored());
 }
 
 }  // namespace
