@@ -25,7 +25,7 @@
 // A program may change the model far faster than a terminal shows frames
 // (millions of times a second): the frames that no wait asks for go out at
 // most every kFrameNs, and the clock that tells when one is due is read
-// only about once or twice a frame (Changed).
+// about once a frame (Changed).
 #include "display.h"
 
 #include <cstdint>
@@ -96,6 +96,7 @@ struct DisplayState {
   std::size_t frame_len;
   std::int8_t pen_fg, pen_bg;
   int at_row, at_col;
+  int leave_row;  // the last row with text when the bytes that give the terminal back were formed
   // Output into the window not yet written into the model: a program that
   // writes line after line puts far more into the window between two
   // frames than stays in it.
@@ -195,6 +196,7 @@ bool StartTerminal() {
   GiveBack();
   bool held = terminal::Hold(state.frame, state.frame_len);
   state.frame_len = 0;
+  state.leave_row = -1;
   if (!held) {
     del_curterm(cur_term);
     return false;
@@ -301,24 +303,49 @@ void PlaceCursor(int rows, int cols) {
 // terminal shows it: the cursor goes to the line below its last row that
 // holds text; a screen that holds none is cleared in the terminal's own
 // colours (those are set again by then).
-void LeaveInPlace() {
+// The last row of the terminal's that holds text, or -1.
+int LastTextRow() {
   int rows = state.term_rows < kRows ? state.term_rows : kRows;
   int cols = state.term_cols < kCols ? state.term_cols : kCols;
   int last = -1;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols && last < y; ++x)
       if (!Blank(state.shown[y][x].ch)) last = y;
+  return last;
+}
+
+// The cursor to the start of the line below row last.
+void BelowRow(int last) {
+  if (last + 1 < state.term_rows) {
+    Cap(tiparm(state.caps.cup, last + 1, 0));
+  } else {
+    Cap(tiparm(state.caps.cup, last, 0));
+    Emit("\r\n", 2);
+  }
+}
+
+void LeaveInPlace() {
+  int last = LastTextRow();
   if (last < 0) {
     Cap(state.caps.clear);
     return;
   }
   state.at_row = state.at_col = -1;
-  if (last + 1 < state.term_rows) {
-    MoveTo(last + 1, 0);
-  } else {
-    MoveTo(last, 0);
-    Emit("\r\n", 2);
-  }
+  BelowRow(last);
+}
+
+// Without an alternate screen a fatal signal or a suspend, too, leaves the
+// cursor at the start of the line below the last row that holds text, as
+// the end does: the bytes that give the terminal back are formed anew
+// whenever that row changes.
+void KeepLeaveBelow() {
+  int last = LastTextRow();
+  if (last == state.leave_row) return;
+  state.leave_row = last;
+  GiveBack();
+  if (last >= 0) BelowRow(last);
+  terminal::SetLeave(state.frame, state.frame_len);
+  state.frame_len = 0;
 }
 
 // The last screen, left in the shell's screen as plain text: the rows up to
@@ -370,6 +397,7 @@ void PresentAt(std::int64_t now) {
   state.shown_version = state.model.version;
   PlaceCursor(rows, cols);
   SendFrame();
+  if (state.caps.smcup == nullptr) KeepLeaveBelow();
 }
 
 }  // namespace
@@ -404,18 +432,21 @@ void Present() { PresentAt(state.active ? ticks::CoarseNs() : 0); }
 
 // The clock is read once the changes given since its last reading are
 // made: as many as came, at the pace of the last stretch, in the time to
-// the next frame, and at most twice those of the last stretch, so that a
-// program that slows down is soon read again. A frame goes out at the
-// first reading at which one is due.
+// just past the next frame's (an eighth of a frame period), so that the
+// reading finds the frame due and one reading a frame is the rule; at
+// most four times those of the last stretch, so that the count soon grows
+// to a fast program's pace from a wait's, and a program that slows down
+// is soon read again. A frame goes out at the first reading at which one
+// is due.
 void Changed() {
   if (!state.active || --state.changes_left > 0) return;
   std::int64_t now = ticks::CoarseNs();
   std::int64_t since_read = now - state.read_ns;
   state.read_ns = now;
   if (now - state.frame_ns >= kFrameNs) PresentAt(now);
-  std::int64_t to_frame = state.frame_ns + kFrameNs - now;
-  std::int64_t most = 2 * static_cast<std::int64_t>(state.changes);
-  std::int64_t next = since_read > 0 ? state.changes * to_frame / since_read : most;
+  std::int64_t to_read = state.frame_ns + kFrameNs + kFrameNs / 8 - now;
+  std::int64_t most = 4 * state.changes;
+  std::int64_t next = since_read > 0 ? state.changes * to_read / since_read : most;
   next = next < 1 ? 1 : next > most ? most : next;
   state.changes = state.changes_left = next;
 }

@@ -32,6 +32,10 @@ bool InputIsTerminal();
 // whenever the terminal is given back without the display's help (a fatal
 // signal, a suspend); it is copied. False when no terminal can be held.
 bool Hold(const char* leave, std::size_t len);
+// leave anew, for what the screen shows now (the line below its last
+// drawn row, where there is no alternate screen); a fatal signal at any
+// moment sends either the old bytes or the new ones whole.
+void SetLeave(const char* leave, std::size_t len);
 // The modes back as they were, once the terminal has had the time to read
 // what was sent (a Ctrl-C meanwhile discards none of it). Until the next
 // Hold a suspend only stops.

@@ -23,7 +23,8 @@ std::string MakeDir(const char* name);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
-// One run of bin/<program> [arg] in a directory. In a pipe, standard input
+// One run of bin/<program> [arg] in a directory (the programs of
+// $BENCH_PROGRAMS, another build's bin/, where it is set). In a pipe, standard input
 // holds input and then ends (so key waits return at once); on a terminal
 // each reply of the dialogue is typed once its text has been shown, and
 // typed again whenever the terminal stays quiet for a few milliseconds

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include <cerrno>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -18,9 +19,10 @@ namespace terminal {
 namespace {
 
 // How long the terminal is given to read what was written before the
-// caller's modes come back (Settle). A pseudo-terminal passes bytes on
-// within a millisecond nearly always, and took 8 ms at the worst seen on a
-// busy machine; every run that took the screen pays this at its end.
+// caller's modes come back (Settle): a pseudo-terminal passes bytes on at
+// once nearly always, and this leaves room for a busy machine's worst
+// (bench/README.md has the figures); every run that took the screen pays
+// it at its end.
 constexpr long kSettleMs = 20;
 
 struct TerminalState {
@@ -37,8 +39,11 @@ struct TerminalState {
   volatile sig_atomic_t shown = 0;     // its screen is on the terminal
   volatile sig_atomic_t redraw = 0;    // 1 repaint, 2 enter the screen again and repaint
   volatile sig_atomic_t sending = 0;   // a Send is under way: a sequence may be cut short
-  char leave[512] = {};
-  std::size_t leave_len = 0;
+  // What gives the terminal back: two buffers, so that SetLeave forms one
+  // while a signal handler may send the other (leave_at).
+  char leave[2][512] = {};
+  std::size_t leave_len[2] = {};
+  volatile sig_atomic_t leave_at = 0;
   // Key reading.
   int wake[2] = {-1, -1};     // a signal wakes a key read through this pipe
   bool drop_at_read = false;  // keys typed while Pause watched are not input
@@ -79,7 +84,8 @@ void GiveBack() {
       ssize_t ignored = ::write(1, &cancel, 1);
       (void)ignored;
     }
-    ssize_t ignored = ::write(1, state.leave, state.leave_len);
+    int at = state.leave_at;
+    ssize_t ignored = ::write(1, state.leave[at], state.leave_len[at]);
     (void)ignored;
   }
   if (state.key_mode) {
@@ -219,15 +225,23 @@ bool InputIsTerminal() {
 
 bool Hold(const char* seq, std::size_t len) {
   if (state.held || !Prepare()) return state.held != 0;
-  if (len > sizeof state.leave) len = sizeof state.leave;
-  std::memcpy(state.leave, seq, len);
-  state.leave_len = len;
+  SetLeave(seq, len);
   if (state.wake[0] < 0 && ::pipe2(state.wake, O_CLOEXEC | O_NONBLOCK) != 0) state.wake[0] = state.wake[1] = -1;
   Install(SIGWINCH, OnResize);
   KeysOn(true);
   state.held = 1;
   state.shown = 1;
   return true;
+}
+
+void SetLeave(const char* seq, std::size_t len) {
+  int next = 1 - state.leave_at;
+  if (len > sizeof state.leave[next]) len = sizeof state.leave[next];
+  std::memcpy(state.leave[next], seq, len);
+  state.leave_len[next] = len;
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // whole before a handler may take it
+  state.leave_at = next;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 void Release() {

@@ -89,11 +89,15 @@ bool InputIsTerminal() { return true; }
 bool Hold(const char* seq, std::size_t len) {
   if (state.held) return true;
   Prepare();
+  SetLeave(seq, len);
+  state.held = state.shown = true;
+  return true;
+}
+
+void SetLeave(const char* seq, std::size_t len) {
   if (len > sizeof state.leave) len = sizeof state.leave;
   std::memcpy(state.leave, seq, len);
   state.leave_len = len;
-  state.held = state.shown = true;
-  return true;
 }
 
 void Release() {

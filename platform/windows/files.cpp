@@ -102,11 +102,15 @@ bool Wide(const char* name, wchar_t out[kPathSize]) {
   return Failed(err);
 }
 
+// Made before the fatal event's step is registered, so the step always
+// finds it.
+void MakeGuard() {
+  if (state.guard_made) return;
+  InitializeCriticalSection(&state.guard);
+  state.guard_made = true;
+}
+
 void Guard() {
-  if (!state.guard_made) {
-    InitializeCriticalSection(&state.guard);
-    state.guard_made = true;
-  }
   EnterCriticalSection(&state.guard);
   // After a fatal event's step only the process's end is to come.
   if (state.dying) {
@@ -437,6 +441,7 @@ int Begin(const char* name) {
                  SetSecurityDescriptorDacl(&sd, TRUE, dacl, FALSE) &&
                  SetSecurityDescriptorControl(&sd, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
   if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
+  MakeGuard();
   process::AtSignal(RemoveTemporaries);
   wchar_t dir[kPathSize];
   DirectoryOf(w->target, dir);

@@ -3,6 +3,8 @@
 // colours or without cursor control, and the shell's prompt after a run.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -115,6 +117,34 @@ TEST(EveryTerminal, WithoutAnAlternateScreenTheLastScreenStaysOnce) {
     pen = f.Pen();
     EXPECT_EQ(pen.fg, -1);
     EXPECT_EQ(pen.bg, -1);
+  }
+}
+
+// A Ctrl-C there leaves the cursor where the end leaves it: at the start
+// of the line below the last row that holds text (below tiles' prompt;
+// below textfix2's status bar on the bottom row, which scrolls up one).
+TEST(EveryTerminal, WithoutAnAlternateScreenACtrlCLeavesTheCursorBelowTheScreen) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
+    Terminal t("tiles", {.args = {"board.txt"}, .dir = dir.path(), .term = term});
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; })) << t.Dump();
+    t.Send("\x03");
+    EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
+    EXPECT_EQ(t.CursorRow(), 8) << t.Dump();
+    EXPECT_EQ(t.CursorCol(), 1);
+    EXPECT_TRUE(t.ModesRestored());
+
+    dir.Write("pair.txt", "kitten\nsitting\n");
+    Terminal f("textfix2", {.args = {"pair.txt"}, .dir = dir.path(), .term = term});
+    ASSERT_TRUE(f.WaitFor([&] { return f.Dump().find("txtfix.txt") != std::string::npos; })) << f.Dump();
+    f.Send("\x03");
+    EXPECT_EQ(f.WaitExit(), 128 + SIGINT);
+    EXPECT_EQ(f.CursorRow(), 25) << f.Dump();
+    EXPECT_EQ(f.CursorCol(), 1);
+    EXPECT_NE(f.Row(24).find("String Processor"), std::string::npos) << f.Dump();
+    EXPECT_EQ(Trimmed(f.Row(25)), "") << f.Dump();
   }
 }
 
