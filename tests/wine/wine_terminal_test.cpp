@@ -119,16 +119,19 @@ void SendBoth(Side& u, Side& w, const std::string& keys) {
   w.t->Send(keys);
 }
 
-TerminalOptions Options(const std::string& dir, std::vector<std::string> args, int rows, int cols) {
+TerminalOptions Options(const std::string& dir, std::vector<std::string> args, int rows, int cols,
+                        const std::vector<std::string>& env = {}) {
   TerminalOptions o;
   o.args = std::move(args);
   o.dir = dir;
   o.rows = rows;
   o.cols = cols;
+  o.env = env;
   return o;
 }
 
-void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
+void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols,
+               const std::vector<std::string>& env = {}) {
   std::string source = Env("DOSCLASSICS_SOURCE"), build = Env("DOSCLASSICS_WINDOWS_BUILD");
   ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
   std::vector<std::string> args;
@@ -138,10 +141,10 @@ void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
     w.dir.Write(std::string(p.sample), sample);
     if (p.reads == suite::Reads::kFile) args.emplace_back(p.sample);
   }
-  u.t = std::make_unique<Terminal>(std::string(p.name), Options(u.dir.path(), args, rows, cols));
+  u.t = std::make_unique<Terminal>(std::string(p.name), Options(u.dir.path(), args, rows, cols, env));
   std::vector<std::string> wine_args{build + "/bin/" + std::string(p.name) + ".exe"};
   wine_args.insert(wine_args.end(), args.begin(), args.end());
-  w.t = std::make_unique<Terminal>(source + "/tools/wine-run.sh", Options(w.dir.path(), wine_args, rows, cols));
+  w.t = std::make_unique<Terminal>(source + "/tools/wine-run.sh", Options(w.dir.path(), wine_args, rows, cols, env));
 }
 
 // Both screens the same within the bound, pumping both: the Windows side
@@ -181,14 +184,22 @@ void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
 struct Case {
   const suite::Program* program;
   int rows, cols;
+  bool unix_text = false;  // DOSCLASSICS_TEXT=unix
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.program->name << " " << c.rows << "x" << c.cols; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.program->name << " " << c.rows << "x" << c.cols << (c.unix_text ? " unix text" : "");
+}
 
+// Each program at 80 x 25; one on a console smaller than that (the
+// viewport) and one larger (the model at the top-left corner), and with
+// unix text (its result file in UTF-8).
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const suite::Program& p : suite::kPrograms) cases.push_back({&p, 25, 80});
   cases.push_back({suite::Find("textfix2"), 20, 60});
+  cases.push_back({suite::Find("wordlink2"), 30, 100});
+  cases.push_back({suite::Find("textfix2"), 25, 80, true});
   return cases;
 }
 
@@ -198,7 +209,9 @@ TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
   const Case& c = GetParam();
   const suite::Program& p = *c.program;
   Side u, w;
-  StartBoth(p, u, w, c.rows, c.cols);
+  std::vector<std::string> env;
+  if (c.unix_text) env.emplace_back("DOSCLASSICS_TEXT=unix");
+  StartBoth(p, u, w, c.rows, c.cols, env);
   // The keys of each wait: the sample's lines for a program that reads
   // typed lines, then its keys.
   std::vector<std::string> waits;
@@ -237,7 +250,7 @@ TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
 INSTANTIATE_TEST_SUITE_P(Programs, WineTerminal, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.program->name) + "_" + std::to_string(info.param.rows) +
-                                  "x" + std::to_string(info.param.cols);
+                                  "x" + std::to_string(info.param.cols) + (info.param.unix_text ? "_unix_text" : "");
                          });
 
 
