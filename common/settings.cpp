@@ -25,6 +25,7 @@ char Line[320];
 // terminal.
 void FormWhy() {
   const char* v = std::getenv("DOSCLASSICS_TEXT");
+  if (v == nullptr) v = "";
   char value[4 * 40 + 1];
   process::Escape(reinterpret_cast<const unsigned char*>(v), std::min<std::size_t>(std::strlen(v), 40), value,
                   sizeof value);
