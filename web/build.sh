@@ -52,4 +52,7 @@ files=$(node -e 'const fs = require("fs");
   console.log(JSON.stringify(["./", ...list]))' "$site/.files")
 rm "$site/.files"
 sed "s|@VERSION@|$version|; s|@FILES@|$files|" web/sw.js > "$site/sw.js"
-echo "web/build.sh: the site is in $root/${site#"$root"/}"
+case $site in
+  /*) echo "web/build.sh: the site is in $site" ;;  # an absolute folder as it is
+  *) echo "web/build.sh: the site is in $root/$site" ;;
+esac

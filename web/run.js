@@ -26,7 +26,7 @@ export class Run extends EventTarget {
     this.waiter = null;     // resolves the wait for a key, the pause or the turn
     this.stopped = false;
     this.inputWait = false; // the program waits for a key or a line
-    this.reads = 0;         // keys and lines it has taken so far
+    this.reads = 0;         // bytes of keys and lines it has taken so far
     this.result = null;     // the program's outcome, once it has ended
     this.ended = false;     // ... and all it wrote is on the terminal
     this.outcome = new Promise((resolve) => { this.resolveOutcome = resolve; });

@@ -77,7 +77,8 @@ export function serve(root, port = 0, host = '127.0.0.1') {
     }
     requests.push(url.pathname);
     if (req.method !== 'GET' && req.method !== 'HEAD') { res.writeHead(405, { Allow: 'GET, HEAD' }).end(); return; }
-    const file = resolvePath(root, url.pathname);
+    // The icon a browser asks for by itself is the site's own.
+    const file = resolvePath(root, url.pathname === '/favicon.ico' ? '/icon.svg' : url.pathname);
     if (typeof file === 'number') { res.writeHead(file).end(file === 400 ? 'bad request' : 'forbidden'); return; }
     fs.stat(file, (err, stat) => {
       if (err || !stat.isFile()) { res.writeHead(404).end('not found'); return; }

@@ -19,9 +19,10 @@ namespace terminal {
 namespace {
 
 // How long the terminal is given to read what was written before the
-// caller's modes come back (Settle). A pseudo-terminal passes bytes on
-// within a millisecond nearly always, and took 8 ms at the worst seen on a
-// busy machine; every run that took the screen pays this at its end.
+// caller's modes come back (Settle): a pseudo-terminal passes bytes on at
+// once nearly always, and this leaves room for a busy machine's worst
+// (bench/README.md has the figures); every run that took the screen pays
+// it at its end.
 constexpr long kSettleMs = 20;
 
 struct TerminalState {

@@ -215,6 +215,10 @@ bool Hold(const char*, std::size_t) {
   return true;
 }
 
+// The console is given back by the display's own calls at every way out,
+// with no bytes to send.
+void SetLeave(const char*, std::size_t) {}
+
 void Release() {
   if (!state.held) return;
   state.held = false;

@@ -373,6 +373,11 @@ bool Terminal::BlockedOnRead() const {
   return number == SYS_ppoll;
 }
 
+bool Terminal::SleepingInRead() const {
+  bool fd0 = false;
+  return SleepingCall(0, &fd0) == SYS_read;
+}
+
 long Terminal::Reads() const {
   std::string io = ReadProc(program_, "io");
   std::size_t at = io.find("syscr:");

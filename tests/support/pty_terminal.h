@@ -93,6 +93,9 @@ class Terminal {
   // True while the program sleeps in a read of its standard input (or a
   // poll for it): it has passed any discard and takes the next key.
   bool BlockedOnRead() const;
+  // True while the program sleeps in a read of any descriptor: a Windows
+  // program under wine waits so for its server's answer, a key included.
+  bool SleepingInRead() const;
   // True while the program sleeps in a write of its standard output: with
   // hold_pipe, it has filled the pipe.
   bool BlockedOnWrite() const;

@@ -66,6 +66,8 @@ run() {
     local a=$scratch/$name.$variant.unix b=$scratch/$name.$variant.windows
     make_inputs "$a"
     make_inputs "$b"
+    # A directory where the result file goes: it cannot be written.
+    if [ "${result_is_directory:-}" = yes ]; then mkdir "$a/$result" "$b/$result"; fi
     local in_a=/dev/null in_b=/dev/null
     if [ "$input" != - ]; then in_a=$a/$input; in_b=$b/$input; fi
     local text=()
@@ -73,6 +75,18 @@ run() {
     local sa=0 sb=0
     (cd "$a" && env "${text[@]}" "$host/bin/$program" "$@" <"$in_a" >"$a.out" 2>"$a.err") || sa=$?
     (cd "$b" && env "${text[@]}" "$wine_run" "$win/bin/$program.exe" "$@" <"$in_b" >"$b.out" 2>"$b.err") || sb=$?
+    # Every run of these programs writes something, so a run that wrote
+    # nothing at all never reached the program: seen once under wine with
+    # many runs at once; run again, once, and say so.
+    if [ ! -s "$b.out" ] && [ ! -s "$b.err" ] && { [ -s "$a.out" ] || [ -s "$a.err" ]; }; then
+      echo "note: $program $* ($variant text): the Windows run wrote nothing (status $sb); once more"
+      rm -rf "$b"
+      make_inputs "$b"
+      if [ "${result_is_directory:-}" = yes ]; then mkdir "$b/$result"; fi
+      [ "$input" = - ] || in_b=$b/$input
+      sb=0
+      (cd "$b" && env "${text[@]}" "$wine_run" "$win/bin/$program.exe" "$@" <"$in_b" >"$b.out" 2>"$b.err") || sb=$?
+    fi
     local what="$program $* ($variant text, input $input)"
     fail() {
       echo "FAIL: $what: $1"
@@ -94,7 +108,7 @@ run() {
       cmp -s "$a.err" "$b.err" || fail "standard error: '$(cat "$b.err")' on Windows, '$(cat "$a.err")' on Unix"
     fi
     if [ "$result" != - ]; then
-      if [ -e "$a/$result" ] || [ -e "$b/$result" ]; then
+      if [ -f "$a/$result" ] || [ -f "$b/$result" ]; then
         cmp -s "$a/$result" "$b/$result" || fail "$result differs (or is missing on one side)"
       fi
       # No temporary file is left on either side.
@@ -120,6 +134,7 @@ case $reads in
     for input in empty one short tiny notboard odd many near russian junk; do
       run "$input" no - "$input.txt"
     done
+    result_is_directory=yes run result-is-a-directory yes - "$sample"
     ;;
   typed)
     run sample no "$sample"

@@ -89,21 +89,49 @@ std::string Difference(const Terminal& unix_side, const Terminal& windows_side, 
   return "";
 }
 
+// The Windows program waits for input: a program under wine waits for
+// its server's answer in a read, so its thread sleeps in a read, drawing
+// nothing, at each look for 300 ms (a wait on the drawn screen wakes
+// briefly every 100 ms to look at the window's size). A key sent before
+// the wait has begun may be dropped with the keys typed ahead, as the
+// wait's start drops them.
+bool WineWaits(Terminal& t) {
+  std::size_t bytes = t.BytesRead();
+  int sleeping = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (t.Exited()) return false;
+    if (t.SleepingInRead()) ++sleeping;
+    t.Pump(25);
+  }
+  return sleeping >= 10 && t.BytesRead() == bytes;
+}
+
 struct Side {
   TempDir dir;
   std::unique_ptr<Terminal> t;
 };
 
-TerminalOptions Options(const std::string& dir, std::vector<std::string> args, int rows, int cols) {
+// The same keys to both, each once it waits for them.
+void SendBoth(Side& u, Side& w, const std::string& keys) {
+  EXPECT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead(); }, 60000)) << "the Unix program waits";
+  EXPECT_TRUE(w.t->WaitFor([&] { return WineWaits(*w.t); }, 60000)) << "the Windows program waits";
+  u.t->Send(keys);
+  w.t->Send(keys);
+}
+
+TerminalOptions Options(const std::string& dir, std::vector<std::string> args, int rows, int cols,
+                        const std::vector<std::string>& env = {}) {
   TerminalOptions o;
   o.args = std::move(args);
   o.dir = dir;
   o.rows = rows;
   o.cols = cols;
+  o.env = env;
   return o;
 }
 
-void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
+void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols,
+               const std::vector<std::string>& env = {}) {
   std::string source = Env("DOSCLASSICS_SOURCE"), build = Env("DOSCLASSICS_WINDOWS_BUILD");
   ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
   std::vector<std::string> args;
@@ -113,10 +141,10 @@ void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
     w.dir.Write(std::string(p.sample), sample);
     if (p.reads == suite::Reads::kFile) args.emplace_back(p.sample);
   }
-  u.t = std::make_unique<Terminal>(std::string(p.name), Options(u.dir.path(), args, rows, cols));
+  u.t = std::make_unique<Terminal>(std::string(p.name), Options(u.dir.path(), args, rows, cols, env));
   std::vector<std::string> wine_args{build + "/bin/" + std::string(p.name) + ".exe"};
   wine_args.insert(wine_args.end(), args.begin(), args.end());
-  w.t = std::make_unique<Terminal>(source + "/tools/wine-run.sh", Options(w.dir.path(), wine_args, rows, cols));
+  w.t = std::make_unique<Terminal>(source + "/tools/wine-run.sh", Options(w.dir.path(), wine_args, rows, cols, env));
 }
 
 // Both screens the same within the bound, pumping both: the Windows side
@@ -156,14 +184,22 @@ void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols) {
 struct Case {
   const suite::Program* program;
   int rows, cols;
+  bool unix_text = false;  // DOSCLASSICS_TEXT=unix
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.program->name << " " << c.rows << "x" << c.cols; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.program->name << " " << c.rows << "x" << c.cols << (c.unix_text ? " unix text" : "");
+}
 
+// Each program at 80 x 25; one on a console smaller than that (the
+// viewport) and one larger (the model at the top-left corner), and with
+// unix text (its result file in UTF-8).
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const suite::Program& p : suite::kPrograms) cases.push_back({&p, 25, 80});
   cases.push_back({suite::Find("textfix2"), 20, 60});
+  cases.push_back({suite::Find("wordlink2"), 30, 100});
+  cases.push_back({suite::Find("textfix2"), 25, 80, true});
   return cases;
 }
 
@@ -173,7 +209,9 @@ TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
   const Case& c = GetParam();
   const suite::Program& p = *c.program;
   Side u, w;
-  StartBoth(p, u, w, c.rows, c.cols);
+  std::vector<std::string> env;
+  if (c.unix_text) env.emplace_back("DOSCLASSICS_TEXT=unix");
+  StartBoth(p, u, w, c.rows, c.cols, env);
   // The keys of each wait: the sample's lines for a program that reads
   // typed lines, then its keys.
   std::vector<std::string> waits;
@@ -192,8 +230,7 @@ TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
     if (u.t->Exited()) break;  // zerozone ends at once on success
     EXPECT_TRUE(SameScreens(u, w, c.rows, c.cols, "wait " + std::to_string(n)));
     if (!Env("WINE_TEST_DUMP").empty()) std::cerr << "wait " << n << ":\n" << w.t->Dump() << "\n";
-    u.t->Send(keys);
-    w.t->Send(keys);
+    SendBoth(u, w, keys);
   }
   int unix_status = u.t->WaitExit(60000), windows_status = w.t->WaitExit(60000);
   EXPECT_EQ(windows_status, unix_status);
@@ -213,12 +250,14 @@ TEST_P(WineTerminal, ShowsTheUnixScreensAtEveryWait) {
 INSTANTIATE_TEST_SUITE_P(Programs, WineTerminal, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.program->name) + "_" + std::to_string(info.param.rows) +
-                                  "x" + std::to_string(info.param.cols);
+                                  "x" + std::to_string(info.param.cols) + (info.param.unix_text ? "_unix_text" : "");
                          });
 
+
 // A wait that goes on: the hint on the bottom row after 3 seconds, the
-// same on both; the key takes it away and ends the wait.
-TEST(WineTerminalWaits, TheHintAsOnUnix) {
+// same on both; a key that a terminal sends as an escape sequence (an
+// arrow, Alt with a letter) takes it away and ends the wait as one key.
+TEST(WineTerminalWaits, TheHintsAndTheKeysAsOnUnix) {
   const suite::Program& p = *suite::Find("textfix2");
   Side u, w;
   StartBoth(p, u, w, 25, 80);
@@ -226,14 +265,29 @@ TEST(WineTerminalWaits, TheHintAsOnUnix) {
   ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Any key goes on") != std::string::npos; }, 20000))
       << u.t->Dump();
   EXPECT_TRUE(SameScreens(u, w, 25, 80, "the hint"));
-  u.t->Send("\r");
-  w.t->Send("\r");
-  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Any key goes on") == std::string::npos; }));
-  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the next wait"));
-  u.t->Send("\r");
-  w.t->Send("\r");
-  EXPECT_EQ(w.t->WaitExit(30000), u.t->WaitExit(30000));
+  SendBoth(u, w, "\x1b[A");
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Dump().find("Press ENTER") != std::string::npos; }));
+  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the next wait, after an arrow"));
+  SendBoth(u, w, "\x1bx");
+  EXPECT_EQ(w.t->WaitExit(30000), u.t->WaitExit(30000)) << "Alt-x ends the last wait";
   EXPECT_TRUE(w.t->ModesRestored());
+}
+
+// tiles' closing "Press a key...", which only Enter ends: another key
+// brings the hint "Enter goes on" 3 seconds later, the same on both.
+TEST(WineTerminalWaits, EnterGoesOnAsOnUnix) {
+  const suite::Program& p = *suite::Find("tiles");
+  Side u, w;
+  StartBoth(p, u, w, 25, 80);
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead(); }, 60000)) << u.t->Dump();
+  ASSERT_TRUE(SameScreens(u, w, 25, 80, "the closing message"));
+  SendBoth(u, w, "x");
+  ASSERT_TRUE(u.t->WaitFor([&] { return u.t->Row(25).find("Enter goes on") != std::string::npos; }, 20000))
+      << u.t->Dump();
+  EXPECT_TRUE(SameScreens(u, w, 25, 80, "the hint"));
+  SendBoth(u, w, "\r");
+  EXPECT_EQ(w.t->WaitExit(30000), u.t->WaitExit(30000));
+  EXPECT_EQ(w.dir.Read("tiles.txt"), u.dir.Read("tiles.txt"));
 }
 
 // Ctrl-C during tiles' search (held in its pauses between moves): the run

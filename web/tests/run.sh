@@ -9,7 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 
-bash web/build.sh build/web/site
+# The site built into an absolute folder, which the build names as it is.
+site=$(pwd)/build/web/site
+mkdir -p build/web
+bash web/build.sh "$site" | tee build/web/build.log
+if ! tail -n 1 build/web/build.log | grep -qxF "web/build.sh: the site is in $site"; then
+  echo "web/tests/run.sh: web/build.sh named the site as: $(tail -n 1 build/web/build.log)" >&2
+  exit 1
+fi
 if [ ! -x "$build/bin/screen_picture" ]; then
   cmake -S . -B "$build" -G Ninja >/dev/null
   cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target screen_picture >/dev/null

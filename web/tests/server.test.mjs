@@ -25,6 +25,7 @@ before(async () => {
   fs.mkdirSync(path.join(dir, 'site'));
   fs.mkdirSync(path.join(dir, 'site-secret'));
   fs.writeFileSync(path.join(dir, 'site', 'index.html'), `<!DOCTYPE html><title>t</title>${'x'.repeat(4000)}`);
+  fs.writeFileSync(path.join(dir, 'site', 'icon.svg'), '<svg xmlns="http://www.w3.org/2000/svg"/>');
   fs.writeFileSync(path.join(dir, 'site-secret', 'key.txt'), 'secret');
   fs.writeFileSync(path.join(dir, 'secret.txt'), 'secret');
   site = await serve(path.join(dir, 'site'));
@@ -83,6 +84,12 @@ test('a file the browser has: 304 for its ETag, 200 with it changed; gzip where 
   const zipped = await ask('/index.html', { 'Accept-Encoding': 'gzip, deflate' });
   assert.equal(zipped.headers['content-encoding'], 'gzip');
   assert.equal(zlib.gunzipSync(zipped.body).toString(), fs.readFileSync(path.join(dir, 'site', 'index.html'), 'utf8'));
+});
+
+test('the icon a browser asks for by itself: the site\'s own', async () => {
+  const got = await ask('/favicon.ico');
+  assert.equal(got.status, 200);
+  assert.equal(got.headers['content-type'], 'image/svg+xml');
 });
 
 test('a port that is taken: one line naming it and a free one, status 1', async () => {
