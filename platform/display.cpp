@@ -53,8 +53,9 @@ constexpr std::size_t kFrameBytes = 1 << 17;
 // quicker than the eye follows, and the frames cost little of a run.
 constexpr long kFrameNs = 16'000'000;
 // The most changes between two readings of the clock, whatever their pace
-// was: a program whose changes come far apart after a fast stretch (a
-// millisecond after nanoseconds) has its next frame within this many.
+// was: a program whose changes come far apart after a fast stretch (100
+// microseconds after nanoseconds) still has its next frame within about
+// 100 ms, and on the page hands control back as often.
 constexpr std::int64_t kMostUnread = 1024;
 constexpr std::int8_t kUnknownPen = -2;
 
