@@ -1,7 +1,9 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "charset.h"
 #include "process.h"
@@ -15,15 +17,18 @@ Settings Own;
 bool Unknown;
 
 // The cause, and the line of a program with no usage error of its own.
-char Why[128];
-char Line[256];
+char Why[256];
+char Line[320];
 
-// The value as the line shows it: at most 40 bytes, a control character as "?".
+// The value as the line shows it: its first 40 bytes at most, escaped as a
+// file name is (process::Escape), so that no control code reaches the
+// terminal.
 void FormWhy() {
-  char value[41];
-  std::snprintf(value, sizeof value, "%s", std::getenv("DOSCLASSICS_TEXT"));
-  for (char* p = value; *p != '\0'; ++p)
-    if (static_cast<unsigned char>(*p) < 32 || *p == 127) *p = '?';
+  const char* v = std::getenv("DOSCLASSICS_TEXT");
+  if (v == nullptr) v = "";
+  char value[4 * 40 + 1];
+  process::Escape(reinterpret_cast<const unsigned char*>(v), std::min<std::size_t>(std::strlen(v), 40), value,
+                  sizeof value);
   std::snprintf(Why, sizeof Why, "DOSCLASSICS_TEXT is \"%s\", not dos or unix", value);
 }
 

@@ -25,7 +25,7 @@
 // A program may change the model far faster than a terminal shows frames
 // (millions of times a second): the frames that no wait asks for go out at
 // most every kFrameNs, and the clock that tells when one is due is read
-// about once a frame (Changed).
+// about once a frame or once in kMostUnread changes (Changed).
 #include "display.h"
 
 #include <cstdint>
@@ -52,6 +52,11 @@ constexpr std::size_t kFrameBytes = 1 << 17;
 // The shortest time between two frames that are not asked for by a wait:
 // quicker than the eye follows, and the frames cost little of a run.
 constexpr long kFrameNs = 16'000'000;
+// The most changes between two readings of the clock, whatever their pace
+// was: a program whose changes come far apart after a fast stretch (100
+// microseconds after nanoseconds) still has its next frame within about
+// 100 ms, and on the page hands control back as often.
+constexpr std::int64_t kMostUnread = 1024;
 constexpr std::int8_t kUnknownPen = -2;
 
 // The capabilities used, looked up once.
@@ -81,7 +86,7 @@ struct DisplayState {
   // The pace of the frames: when the last went out, when the clock was
   // last read, and the changes given until it is read again.
   std::int64_t frame_ns, read_ns;
-  std::int64_t changes, changes_left;
+  std::int64_t changes;  // given at the last reading (detail::changes_left counts them down)
   int term_rows, term_cols;
   viewport::View view;
   bool cursor_shown;
@@ -412,7 +417,7 @@ bool Start() {
   state.cursor_shown = true;
   state.pen_fg = state.pen_bg = kUnknownPen;
   state.at_row = state.at_col = -1;
-  state.changes = state.changes_left = 1;
+  state.changes = detail::changes_left = 1;
   return TerminalUsable() && StartTerminal();
 }
 
@@ -430,26 +435,35 @@ void Clear() {
 
 void Present() { PresentAt(state.active ? ticks::CoarseNs() : 0); }
 
+namespace detail {
+
+std::int64_t changes_left = 1;
+
 // The clock is read once the changes given since its last reading are
 // made: as many as came, at the pace of the last stretch, in the time to
 // just past the next frame's (an eighth of a frame period), so that the
 // reading finds the frame due and one reading a frame is the rule; at
 // most four times those of the last stretch, so that the count soon grows
 // to a fast program's pace from a wait's, and a program that slows down
-// is soon read again. A frame goes out at the first reading at which one
-// is due.
-void Changed() {
-  if (!state.active || --state.changes_left > 0) return;
+// is soon read again; and never more than kMostUnread. A frame goes out at
+// the first reading at which one is due.
+void ReadClock() {
+  if (!state.active) {
+    changes_left = kMostUnread;
+    return;
+  }
   std::int64_t now = ticks::CoarseNs();
   std::int64_t since_read = now - state.read_ns;
   state.read_ns = now;
   if (now - state.frame_ns >= kFrameNs) PresentAt(now);
   std::int64_t to_read = state.frame_ns + kFrameNs + kFrameNs / 8 - now;
-  std::int64_t most = 4 * state.changes;
+  std::int64_t most = 4 * state.changes < kMostUnread ? 4 * state.changes : kMostUnread;
   std::int64_t next = since_read > 0 ? state.changes * to_read / since_read : most;
   next = next < 1 ? 1 : next > most ? most : next;
-  state.changes = state.changes_left = next;
+  state.changes = changes_left = next;
 }
+
+}  // namespace detail
 
 void Hint(const char* text) {
   if (!state.active || (text != nullptr && !terminal::InputIsTerminal())) return;

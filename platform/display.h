@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "screen.h"
 
@@ -34,8 +35,9 @@ void Clear();
 
 // The model changed: sends a frame when one is due, at most one a frame
 // period (about 16 ms) however often the model changes. The last frame
-// before a wait or the end is Present's.
-void Changed();
+// before a wait or the end is Present's. Inline: a program may call it
+// millions of times a second, and most calls only count.
+inline void Changed();
 // Brings the terminal up to date now; after a resize or a continue it is
 // drawn whole.
 void Present();
@@ -51,5 +53,17 @@ void Hint(const char* text);
 // cursor goes below its text instead. True when the terminal's cursor is
 // left at the start of an empty line. Safe to call more than once.
 bool End();
+
+namespace detail {
+
+// The changes still to come before the clock is read again (Changed).
+extern std::int64_t changes_left;
+void ReadClock();
+
+}  // namespace detail
+
+inline void Changed() {
+  if (--detail::changes_left <= 0) detail::ReadClock();
+}
 
 }  // namespace display

@@ -261,9 +261,18 @@ void Present() {
   state.last_frame = ticks::CoarseNs();
 }
 
-void Changed() {
+// display::Changed counts down changes_left and reads the clock here; the
+// console is asked at every change.
+namespace detail {
+
+std::int64_t changes_left = 1;
+
+void ReadClock() {
+  changes_left = 1;
   if (state.active && ticks::CoarseNs() - state.last_frame >= kFrameNs) Present();
 }
+
+}  // namespace detail
 
 void Hint(const char* text) {
   if (!state.active || (text != nullptr && !terminal::InputIsTerminal())) return;

@@ -14,8 +14,8 @@
 // no new name while the file may be written (the temporary then goes to
 // the user's temporary folder), Commit copies the temporary's bytes into
 // the file in place, as a shell's ">" writes them. Writing into the file
-// holds a lock on all of it (LockFileEx), and the rename waits for one
-// held by another writer, kLockWait seconds at most (kLockedTooLong).
+// and the rename hold a lock on all of it (LockFileEx), waiting kLockWait
+// seconds at most for one that another writer holds (kLockedTooLong).
 // A file another program holds open without sharing it, a read-only file
 // and a directory fail at Begin, before anything is written, and a rename
 // the file system refuses fails at Commit: either way the older file is
@@ -273,21 +273,34 @@ bool CopyInPlace(Writer* w) {
   return ok;
 }
 
-// The finished temporary renamed over the target. A writer in place that
-// holds the target's lock is waited for first; a file gone meanwhile, or
-// one that cannot be opened, has no writer to wait for.
+// The finished temporary renamed over the target, under the target's
+// lock, which a writer in place holds too: ReplaceFileW opens the file it
+// replaces sharing everything, so the lock's handle may stay open meanwhile
+// (where a file system thinks otherwise, the rename is tried once more
+// without it). A file gone meanwhile, or one that cannot be opened, has no
+// writer to wait for.
 bool Rename(Writer* w) {
+  HANDLE lock = INVALID_HANDLE_VALUE;
   if (w->existed) {
-    HANDLE lock = OpenLocked(w, OPEN_EXISTING);
+    lock = OpenLocked(w, OPEN_EXISTING);
     if (lock == INVALID_HANDLE_VALUE && errno == kLockedTooLong) return false;
-    if (lock != INVALID_HANDLE_VALUE) {
-      Unlock(lock);
-      CloseHandle(lock);
-    }
   }
-  if (w->existed && ReplaceFileW(w->target, w->temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-    return true;
-  DWORD err = GetLastError();
+  auto release = [&lock] {
+    if (lock == INVALID_HANDLE_VALUE) return;
+    Unlock(lock);
+    CloseHandle(lock);
+    lock = INVALID_HANDLE_VALUE;
+  };
+  auto replace = [w] { return ReplaceFileW(w->target, w->temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0; };
+  bool ok = w->existed && replace();
+  DWORD err = ok ? ERROR_SUCCESS : GetLastError();
+  if (!ok && lock != INVALID_HANDLE_VALUE && (err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED)) {
+    release();
+    ok = replace();
+    err = ok ? ERROR_SUCCESS : GetLastError();
+  }
+  release();
+  if (ok) return true;
   if (w->existed && err != ERROR_FILE_NOT_FOUND) return Failed(err);
   if (MoveFileExW(w->temp, w->target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
   return Failed(GetLastError());

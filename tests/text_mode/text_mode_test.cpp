@@ -276,6 +276,8 @@ TEST(UnixText, InputItCannotTakeAndAnUnknownValueEndTheRun) {
       {"unknown, textfix2", "textfix2", "дом\nдым\n", "cp866", 1, "textfix2" + unknown},
       {"unknown, choosek", "choosek", "", "cp866", 3, "choosek: DOSCLASSICS_TEXT is \"cp866\", not dos or unix\n"},
       {"unknown, samesum", "samesum", "", "Unix", 3, "samesum: DOSCLASSICS_TEXT is \"Unix\", not dos or unix\n"},
+      {"unknown, with control and hidden characters", "samesum", "", "u\x1b[2J\xe2\x80\xae" "x", 3,
+       "samesum: DOSCLASSICS_TEXT is \"u\\033[2J\\342\\200\\256x\", not dos or unix\n"},
   };
   for (const Refusal& row : rows) {
     SCOPED_TRACE(row.what);

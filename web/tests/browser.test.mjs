@@ -10,28 +10,17 @@
 // machine's speed: every wait polls for its condition with a generous
 // bound, and a run to be stopped is first held where it cannot go on by
 // itself.
-import test, { after, before } from 'node:test';
+import test from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  catalogue, downloads, endedNow, glyphRows, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome,
-  picture, plainText, step, root, TIMEOUT_MS, tempDir, typeKeys,
+  assertNativeScreen, browserSuite, catalogue, chooseFile, downloads, endedNow, glyphRows, nativeRun, outcome,
+  picture, samplesDir, statusSays, step, tempDir, typeKeys, until, untilOwnInput,
 } from './harness.mjs';
 import { badInputs, hintScene, sampleScenes } from './scenes.mjs';
 import fs from 'node:fs';
 import path from 'node:path';
 
-let browser;
-let site;
-
-before(async () => {
-  site = await openSite();
-  browser = await openBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const web = browserSuite();
 
 // The steps of a scene on the page, its screen compared with the native
 // one after every read and exit step.
@@ -41,8 +30,7 @@ async function compareScreens(page, scene, native) {
     await step(page, s);
     if (s !== 'read' && s !== 'exit' && !s.startsWith('show=')) continue;
     const upTo = scene.steps.slice(0, i + 1);
-    const expected = await nativeScreen({ ...native, steps: upTo });
-    assert.equal(plainText(await picture(page)), expected, `the screen after ${upTo.join(', ')}`);
+    await assertNativeScreen(page, { ...native, steps: upTo }, `the screen after ${upTo.join(', ')}`);
   }
 }
 
@@ -55,13 +43,13 @@ async function sampleSteps(page, scene, native) {
     await step(page, 'idle');
     if (await page.evaluate(endedNow)) break;
     steps.push('read', `keys=${k}`);
-    assert.equal(plainText(await picture(page)), await nativeScreen({ ...native, steps: steps.slice(0, -1) }),
-                 `the screen after ${steps.slice(0, -1).join(', ')}`);
+    await assertNativeScreen(page, { ...native, steps: steps.slice(0, -1) },
+                             `the screen after ${steps.slice(0, -1).join(', ')}`);
     await step(page, steps.at(-1));
   }
   steps.push('exit');
   await step(page, 'exit');
-  assert.equal(plainText(await picture(page)), await nativeScreen({ ...native, steps }), `the screen at the end`);
+  await assertNativeScreen(page, { ...native, steps }, `the screen at the end`);
 }
 
 const sampleArgs = (scene) => (scene.sample && !scene.typed ? [scene.sample] : []);
@@ -69,11 +57,10 @@ const linkTo = (scene) => `?program=${scene.program}${scene.sample ? `&sample=${
 
 for (const scene of sampleScenes) {
   test(`${scene.program} on its sample: the native screens, status, standard error, result`, async () => {
-    const { page, context, requests, errors } = await openPage(browser, site.url, linkTo(scene));
-    try {
+    await web.onPage(linkTo(scene), async ({ page, requests, errors }) => {
       await sampleSteps(page, scene, { program: scene.program, args: sampleArgs(scene),
                                        files: scene.sample ? [scene.sample] : [] });
-      const sample = scene.sample ? fs.readFileSync(path.join(root, 'samples', scene.sample)) : null;
+      const sample = scene.sample ? fs.readFileSync(path.join(samplesDir, scene.sample)) : null;
       const native = await nativeRun({
         program: scene.program, args: sampleArgs(scene),
         files: sample && !scene.typed ? { [scene.sample]: sample } : {},
@@ -94,31 +81,23 @@ for (const scene of sampleScenes) {
         assert.match(got.notes[got.links.indexOf(name)], new RegExp(`^ \\(${bytes.length} bytes, code page 866, ${ends}\\)`));
       }
       assert.deepEqual(errors, []);
-      for (const url of requests) assert.ok(url.startsWith(site.url), `a request outside the site: ${url}`);
-    } finally {
-      await context.close();
-    }
+      for (const url of requests) assert.ok(url.startsWith(web.site.url), `a request outside the site: ${url}`);
+    });
   });
 }
 
 test(`${hintScene.program} on its sample, no key pressed at its wait: the native hint`, async () => {
-  const { page, context } = await openPage(browser, site.url, linkTo(hintScene));
-  try {
+  await web.onPage(linkTo(hintScene), async ({ page }) => {
     await compareScreens(page, hintScene, { program: hintScene.program, args: [hintScene.sample],
                                             files: [hintScene.sample] });
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 for (const c of badInputs) {
   test(`${c.program}, ${c.what} opened: the native screens, status, standard error`, async () => {
-    const { page, context } = await openPage(browser, site.url);
-    try {
+    await web.onPage('', async ({ page }) => {
       const bytes = typeof c.bytes === 'string' ? Buffer.from(c.bytes) : Buffer.from(c.bytes);
-      await page.selectOption('#program', c.program);
-      await page.setInputFiles('#file', { name: 'in.txt', mimeType: 'text/plain', buffer: bytes });
-      await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+      await chooseFile(page, c.program, 'in.txt', bytes);
       await page.click('#run');
       const dir = tempDir();
       fs.writeFileSync(path.join(dir, 'in.txt'), bytes);
@@ -133,9 +112,7 @@ for (const c of badInputs) {
       assert.equal(got.stderr, native.stderr);
       assert.equal(got.stderrLine, native.stderr);
       assert.deepEqual(got.links.sort(), Object.keys(native.results).sort());
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
@@ -156,28 +133,24 @@ async function holdAt(page, kind) {
     };
   }, kind === 'pause' ? 'sleep' : 'yieldTurn');
 }
-const stops = [
-  { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Stop' },
-  { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause', by: 'Ctrl-C' },
-  { program: 'wordlink2', input: 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n', hold: 'turn', by: 'Stop' },
-  { program: 'wordlink2', input: 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n', hold: 'turn', by: 'Ctrl-C' },
+const longRuns = [
+  { program: 'tiles', input: '3 3\n5 6 0\n4 3 7\n2 8 1\n', hold: 'pause' },
+  { program: 'wordlink2', input: 'alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n', hold: 'turn' },
 ];
+const stops = longRuns.flatMap((r) => ['Stop', 'Ctrl-C'].map((by) => ({ ...r, by })));
 for (const s of stops) {
   test(`${s.program}'s long run, ended by ${s.by}: status 130, no result, no temporary file`, async () => {
-    const { page, context } = await openPage(browser, site.url);
-    try {
-      await page.selectOption('#program', s.program);
-      await page.setInputFiles('#file', { name: 'in.txt', mimeType: 'text/plain', buffer: Buffer.from(s.input) });
-      await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+    await web.onPage('', async ({ page }) => {
+      await chooseFile(page, s.program, 'in.txt', Buffer.from(s.input));
       await holdAt(page, s.hold);
       await page.click('#run');
-      await page.waitForFunction(() => window.app.run && window.app.run.held === true, null, { timeout: TIMEOUT_MS, polling: 10 });
+      await until(page, () => window.app.run && window.app.run.held === true, null, 'the run held');
       if (s.by === 'Stop') await page.click('#stop');
       else {
         await page.focus('.xterm-helper-textarea');
         await page.keyboard.press('Control+C');
       }
-      await page.waitForFunction(endedNow, null, { timeout: TIMEOUT_MS });
+      await until(page, endedNow, null, 'the end');
       const got = await outcome(page);
       assert.equal(got.status, 130);
       assert.deepEqual(got.links, []);
@@ -185,17 +158,14 @@ for (const s of stops) {
       assert.match(got.statusLine, /exit status 130/);
       // The screen given back, as a terminal's is at SIGINT.
       assert.equal(await page.evaluate(() => window.app.term.buffer.active.type), 'normal');
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
 // Every program the build declares (programs.json, beside its bin/) is on
 // the page, in its order, each listing its own sample alone.
 test('every program the build declares: on the page, each with its own sample only', async () => {
-  const { page, context } = await openPage(browser, site.url);
-  try {
+  await web.onPage('', async ({ page }) => {
     const options = await page.$$eval('#program option', (all) => all.map((o) => o.value));
     assert.deepEqual(options, catalogue.map((p) => p.name));
     for (const p of catalogue) {
@@ -203,14 +173,11 @@ test('every program the build declares: on the page, each with its own sample on
       const samples = await page.$$eval('#sample option', (all) => all.map((o) => o.value).filter((v) => v));
       assert.deepEqual(samples, p.sample && p.reads !== 'nothing' ? [p.sample] : [], p.name);
     }
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a second run sees none of the first\'s files', async () => {
-  const { page, context } = await openPage(browser, site.url, '?program=zerozone&sample=zeros.txt');
-  try {
+  await web.onPage('?program=zerozone&sample=zeros.txt', async ({ page }) => {
     await step(page, 'exit');
     assert.deepEqual((await outcome(page)).files.sort(), ['zeros.txt', 'zerozone.txt']);
     await page.selectOption('#program', 'samesum');
@@ -220,14 +187,11 @@ test('a second run sees none of the first\'s files', async () => {
     assert.equal(got.status, 0);
     assert.deepEqual(got.files, []);
     assert.deepEqual(got.links, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('choosek reads m and k typed as at a terminal, Backspace taking one back', async () => {
-  const { page, context } = await openPage(browser, site.url, '?program=choosek');
-  try {
+  await web.onPage('?program=choosek', async ({ page }) => {
     await step(page, 'read');
     await typeKeys(page, '59');
     await page.keyboard.press('Backspace');
@@ -235,42 +199,36 @@ test('choosek reads m and k typed as at a terminal, Backspace taking one back', 
     await step(page, 'read');
     await typeKeys(page, '3\r');
     await step(page, 'exit');
-    const expected = await nativeScreen({ program: 'choosek', steps: ['keys=5\\r', 'keys=3\\r', 'exit'] });
-    assert.equal(plainText(await picture(page)), expected);
+    await assertNativeScreen(page, { program: 'choosek', steps: ['keys=5\\r', 'keys=3\\r', 'exit'] });
     assert.equal((await outcome(page)).status, 0);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a file dropped on the terminal is the next run\'s input, under its own name', async () => {
-  const { page, context } = await openPage(browser, site.url);
-  try {
+  const input = '2 2\n0 1\n1 0\n';
+  await web.onPage('', async ({ page }) => {
     await page.selectOption('#program', 'zerozone');
-    const drop = await page.evaluateHandle(() => {
+    const drop = await page.evaluateHandle((text) => {
       const data = new DataTransfer();
-      data.items.add(new File(['2 2\n0 1\n1 0\n'], 'dropped.txt', { type: 'text/plain' }));
+      data.items.add(new File([text], 'dropped.txt', { type: 'text/plain' }));
       return data;
-    });
+    }, input);
     await page.dispatchEvent('#screen', 'drop', { dataTransfer: drop });
-    await page.waitForFunction(() => document.getElementById('sample').value === '\0user');
+    await untilOwnInput(page);
     await page.click('#run');
     await step(page, 'exit');
     const got = await outcome(page);
     assert.equal(got.status, 0);
     assert.deepEqual(got.files.sort(), ['dropped.txt', 'zerozone.txt']);
     const native = await nativeRun({ program: 'zerozone', args: ['dropped.txt'],
-                                     files: { 'dropped.txt': Buffer.from('2 2\n0 1\n1 0\n') } });
+                                     files: { 'dropped.txt': Buffer.from(input) } });
     const files = await downloads(page);
     assert.ok(Buffer.compare(files['zerozone.txt'], native.results['zerozone.txt']) === 0);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('Ctrl-C at a prompt that reads a line ends the run as SIGINT does', async () => {
-  const { page, context } = await openPage(browser, site.url, '?program=choosek');
-  try {
+  await web.onPage('?program=choosek', async ({ page }) => {
     await step(page, 'read');
     await typeKeys(page, '4');
     await page.keyboard.press('Control+C');
@@ -278,19 +236,14 @@ test('Ctrl-C at a prompt that reads a line ends the run as SIGINT does', async (
     const got = await outcome(page);
     assert.equal(got.status, 130);
     assert.equal(got.stderr, '');
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a link to a sample that is not there says so and runs nothing', async () => {
-  const { page, context } = await openPage(browser, site.url, '?program=tiles&sample=none.txt');
-  try {
-    await page.waitForFunction(() => /no sample none\.txt/.test(document.getElementById('status').textContent));
+  await web.onPage('?program=tiles&sample=none.txt', async ({ page }) => {
+    await statusSays(page, /no sample none\.txt/);
     assert.equal(await page.evaluate(() => window.app.run), null);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The README's picture of tiles' search: the screen at the first display
@@ -300,8 +253,7 @@ test('a link to a sample that is not there says so and runs nothing', async () =
 test('tiles during its search: the native screen at the first display of a board', async () => {
   const scene = { program: 'tiles', args: ['board.txt'], files: ['board.txt'], steps: ['show=1 2 3\\n5 0 6\\n4 7 8'] };
   const rows = ['1 2 3', '5 0 6', '4 7 8'];
-  const { page, context } = await openPage(browser, site.url);
-  try {
+  await web.onPage('', async ({ page }) => {
     await page.evaluate(async () => {
       const { Run } = await import('./run.js');
       Run.prototype.sleep = function paced() {
@@ -314,8 +266,8 @@ test('tiles during its search: the native screen at the first display of a board
     });
     let shown = false;
     for (let displays = 0; displays < 10_000 && !shown; ++displays) {
-      await page.waitForFunction(() => window.app.run && ((window.app.run.paused && window.app.run.tty.drained()) ||
-                                                          window.app.run.ended), null, { timeout: TIMEOUT_MS });
+      await until(page, () => window.app.run && ((window.app.run.paused && window.app.run.tty.drained()) ||
+                                                 window.app.run.ended), null, 'a pause or the end');
       const screen = glyphRows(await picture(page)).split('\n');
       shown = screen.some((row, r) => rows.every((want, i) => (screen[r + i] || '').startsWith(want)));
       if (!shown) {
@@ -327,8 +279,6 @@ test('tiles during its search: the native screen at the first display of a board
       }
     }
     assert.ok(shown, 'the board was never shown');
-    assert.equal(plainText(await picture(page)), await nativeScreen(scene));
-  } finally {
-    await context.close();
-  }
+    await assertNativeScreen(page, scene);
+  });
 });

@@ -3,17 +3,21 @@
 // DevTools protocol (playwright-core), the steps of a scene carried out on
 // the page, the page's screen read from xterm.js's buffer, and the same
 // scene run natively on the pty + libvterm harness (screen_picture) for
-// the screen to compare with.
+// the screen to compare with; and for the test files, a suite's site and
+// browser, a page for the length of a test and the checks they make alike.
+import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
 import { serve } from '../server.mjs';
 
 const run = promisify(execFile);
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+export const samplesDir = path.join(root, 'samples');
 
 // Generous: CI may have 2 cores and other work.
 export const TIMEOUT_MS = Number(process.env.WEB_TEST_TIMEOUT_MS || 120_000);
@@ -69,6 +73,36 @@ export async function openPage(browser, url, query = '', options = {}) {
   return { page, context, requests, errors };
 }
 
+// A page of the site (url with its query) for the length of fn, which gets
+// what openPage gives; its context closed after, however fn ends.
+export async function withPage(browser, url, fn, options = {}) {
+  const opened = await openPage(browser, url, '', options);
+  try {
+    return await fn(opened);
+  } finally {
+    await opened.context.close();
+  }
+}
+
+// A test file's site and browser, up before its first test and gone after
+// its last; onPage(query, fn, options) is withPage on that site.
+export function browserSuite() {
+  const suite = {
+    browser: null,
+    site: null,
+    onPage: (query, fn, options) => withPage(suite.browser, suite.site.url + query, fn, options),
+  };
+  before(async () => {
+    suite.site = await openSite();
+    suite.browser = await openBrowser();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    suite.site?.server.close();
+  });
+  return suite;
+}
+
 // --- Steps on the page (the vocabulary of tools/screens/scene.h) ---------
 
 export function unescape(text) {
@@ -91,13 +125,34 @@ const waitingNow = () => window.app.run && window.app.run.waiting;
 const endedNow = () => window.app.run && window.app.run.ended === true;
 const waitingOrEnded = () => window.app.run && (window.app.run.waiting || window.app.run.ended);
 
-async function until(page, fn, what) {
+// Until fn (run in the page, given arg) holds, polled; at the bound, an
+// error that says what was waited for and shows the screen.
+export async function until(page, fn, arg = null, what = 'a condition on the page') {
   try {
-    await page.waitForFunction(fn, null, { timeout: TIMEOUT_MS, polling: 10 });
+    await page.waitForFunction(fn, arg, { timeout: TIMEOUT_MS, polling: 10 });
   } catch (e) {
     throw new Error(`${what}: not within ${TIMEOUT_MS / 1000} s; the screen:\n${glyphRows(await picture(page))}`);
   }
 }
+
+// The page's status line, and a wait until it says what re matches.
+export const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
+export const statusSays = (page, re) =>
+  until(page, ([source, flags]) => new RegExp(source, flags).test(document.getElementById('status').textContent),
+        [re.source, re.flags], `the status line to say ${re}`);
+
+// A program picked and a file given to it through the page's file picker,
+// which the page then takes as the visitor's own input.
+export async function chooseFile(page, program, name, bytes) {
+  await page.selectOption('#program', program);
+  await page.setInputFiles('#file', { name, mimeType: 'text/plain', buffer: bytes });
+  await untilOwnInput(page);
+}
+
+// Until the page takes a file the visitor gave (picked or dropped) as the
+// next run's input.
+export const untilOwnInput = (page) =>
+  until(page, () => document.getElementById('sample').value === '\0user', null, 'the file taken as input');
 
 // Keys typed into the terminal as a person types them.
 export async function typeKeys(page, text) {
@@ -110,12 +165,11 @@ export async function typeKeys(page, text) {
 }
 
 async function keys(page, text) {
-  await until(page, waitingOrEnded, 'a wait for input');
+  await until(page, waitingOrEnded, null, 'a wait for input');
   if (await page.evaluate(endedNow)) throw new Error('ended before a wait for input');
-  const before = await page.evaluate(() => window.app.run.reads);
+  const reads = await page.evaluate(() => window.app.run.reads);
   await typeKeys(page, text);
-  await page.waitForFunction((n) => window.app.run.reads > n || window.app.run.ended, before,
-                             { timeout: TIMEOUT_MS, polling: 10 });
+  await until(page, (n) => window.app.run.reads > n || window.app.run.ended, reads, 'the keys read');
 }
 
 // One step. A type=FILE step is the page's own: a run started on a sample
@@ -124,11 +178,11 @@ export async function step(page, s) {
   if (s.startsWith('keys=')) return keys(page, unescape(s.slice(5)));
   if (s.startsWith('type=')) return undefined;
   if (s === 'read') {
-    await until(page, waitingOrEnded, 'a wait for input');
+    await until(page, waitingOrEnded, null, 'a wait for input');
     if (await page.evaluate(endedNow)) throw new Error('ended instead of waiting for input');
     return undefined;
   }
-  if (s === 'exit') return until(page, endedNow, 'the end');
+  if (s === 'exit') return until(page, endedNow, null, 'the end');
   if (s.startsWith('show=')) {
     // These lines, one below the other from one column, on the screen.
     const lines = unescape(s.slice(5)).split('\n');
@@ -146,7 +200,7 @@ export async function step(page, s) {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
   }
-  if (s === 'idle') return until(page, waitingOrEnded, 'a wait or the end');
+  if (s === 'idle') return until(page, waitingOrEnded, null, 'a wait or the end');
   throw new Error(`not a step: ${s}`);
 }
 
@@ -229,14 +283,20 @@ export const catalogue = JSON.parse(fs.readFileSync(path.join(nativeBin, '..', '
 
 // The native screen after the steps: the program run by screen_picture on
 // a pty read back by libvterm, the files of samplesDir given to it.
-export async function nativeScreen({ program, args = [], files = [], steps, samplesDir = path.join(root, 'samples') }) {
-  const argv = ['--samples', samplesDir];
+export async function nativeScreen({ program, args = [], files = [], steps, samplesDir: samples = samplesDir }) {
+  const argv = ['--samples', samples];
   for (const f of files) argv.push('--file', f);
   for (const s of steps) argv.push('--step', s);
   argv.push(program, ...args);
   const { stdout } = await run(path.join(nativeBin, 'screen_picture'), argv,
                                { maxBuffer: 1 << 24, timeout: TIMEOUT_MS });
   return stdout;
+}
+
+// The page's screen, cell by cell, is the native one after the same steps.
+export async function assertNativeScreen(page, native, message) {
+  const expected = await nativeScreen(native);
+  assert.equal(plainText(await picture(page)), expected, message);
 }
 
 export function tempDir() {

@@ -4,31 +4,16 @@
 // runs in one page, a page opened from a file or without WebAssembly.
 //
 // Run by web/tests/run.sh (node --test), as browser.test.mjs is.
-import test, { after, before } from 'node:test';
+import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  catalogue, downloads, nativeRun, nativeScreen, openBrowser, openPage, openSite, outcome, picture, plainText,
-  serveSite, siteDir, step, tempDir, TIMEOUT_MS, typeKeys,
+  assertNativeScreen, browserSuite, catalogue, chooseFile, downloads, nativeRun, openSite, outcome, samplesDir,
+  serveSite, siteDir, statusLine, statusSays, step, tempDir, typeKeys, until, waitingNow, withPage,
 } from './harness.mjs';
-import { serve } from '../server.mjs';
 
-let browser;
-let site;
-
-before(async () => {
-  site = await openSite();
-  browser = await openBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
-
-const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
-const until = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: TIMEOUT_MS, polling: 10 });
+const web = browserSuite();
 
 // The page still runs a program after whatever went before: zerozone on
 // its sample, to its end.
@@ -38,6 +23,23 @@ async function stillRuns(page) {
   await page.click('#run');
   await step(page, 'exit');
   assert.equal((await outcome(page)).status, 0);
+}
+
+// At each of count waits for input one press (a tap, a key), the run
+// reading it before the next wait.
+async function pressAtWaits(page, count, press) {
+  for (let waits = 0; waits < count; ++waits) {
+    await until(page, waitingNow);
+    const reads = await page.evaluate(() => window.app.run.reads);
+    await press();
+    await until(page, (n) => window.app.run.reads > n, reads);
+  }
+}
+
+// Until the site's service worker is ready and controls the page.
+async function untilWorkerControls(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  await until(page, () => !!navigator.serviceWorker.controller);
 }
 
 const refusedLinks = [
@@ -52,14 +54,11 @@ const refusedLinks = [
 ];
 for (const c of refusedLinks) {
   test(`a link to ${c.query}: refused with a line on the page, which still runs`, async () => {
-    const { page, context, errors } = await openPage(browser, site.url, c.query);
-    try {
-      await until(page, (re) => new RegExp(re).test(document.getElementById('status').textContent), c.says.source);
+    await web.onPage(c.query, async ({ page, errors }) => {
+      await statusSays(page, c.says);
       await stillRuns(page);
       assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
@@ -84,25 +83,20 @@ const failures = [
 ];
 for (const f of failures) {
   test(`${f.what}: the run ends with a message, the page runs again`, async () => {
-    const { page, context } = await openPage(browser, site.url);
-    try {
+    await web.onPage('', async ({ page }) => {
       await page.evaluate(f.setup);
       await until(page, () => window.app.run && window.app.run.ended);
       const got = await outcome(page);
       assert.match(got.crash, f.says);
       assert.equal(got.status, 134);
       await stillRuns(page);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
 test('a phone, 390 x 844 by touch: the screen fits, textfix2 runs to its end by the on-screen Enter', async () => {
-  const { page, context } = await openPage(browser, site.url, '', {
-    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
-  });
-  try {
+  const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+  await web.onPage('', async ({ page }) => {
     const box = await page.locator('#terminal .xterm-screen').boundingBox();
     assert.ok(box.x >= 0 && box.x + box.width <= 390, `the screen spans ${box.x} to ${box.x + box.width}`);
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= 390, 'the page scrolls sideways');
@@ -111,24 +105,16 @@ test('a phone, 390 x 844 by touch: the screen fits, textfix2 runs to its end by 
     }
     await page.selectOption('#program', 'textfix2');
     await page.getByRole('button', { name: 'Run' }).tap();
-    for (let waits = 0; waits < 2; ++waits) {
-      await until(page, () => window.app.run && window.app.run.waiting);
-      const reads = await page.evaluate(() => window.app.run.reads);
-      await page.getByRole('button', { name: 'Enter', exact: true }).tap();
-      await until(page, (n) => window.app.run.reads > n, reads);
-    }
+    await pressAtWaits(page, 2, () => page.getByRole('button', { name: 'Enter', exact: true }).tap());
     await step(page, 'exit');
     const got = await outcome(page);
     assert.equal(got.status, 0);
     assert.deepEqual(got.links, ['txtfix.txt']);
-  } finally {
-    await context.close();
-  }
+  }, phone);
 });
 
 test('the keyboard alone: the controls in order, a run, Tab and Shift+Tab out of the terminal', async () => {
-  const { page, context } = await openPage(browser, site.url);
-  try {
+  await web.onPage('', async ({ page }) => {
     await until(page, () => !document.getElementById('link').hidden);
     const order = [];
     for (let i = 0; i < 8; ++i) {
@@ -158,29 +144,19 @@ test('the keyboard alone: the controls in order, a run, Tab and Shift+Tab out of
     assert.equal(await page.evaluate(() => document.activeElement === window.app.term.textarea), false);
     await page.keyboard.press('Shift+Tab');  // back into the terminal
     assert.equal(await page.evaluate(() => document.activeElement === window.app.term.textarea), true);
-    for (let waits = 0; waits < 2; ++waits) {
-      await until(page, () => window.app.run.waiting);
-      const reads = await page.evaluate(() => window.app.run.reads);
-      await page.keyboard.press('Enter');
-      await until(page, (n) => window.app.run.reads > n, reads);
-    }
+    await pressAtWaits(page, 2, () => page.keyboard.press('Enter'));
     await step(page, 'exit');
     assert.match(await statusLine(page), /exit status 0/);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a UTF-8 file: read as today\'s text, the result in it as native DOSCLASSICS_TEXT=unix writes it', async () => {
   const bytes = Buffer.from('котёнок\nкошка\n');
-  const { page, context } = await openPage(browser, site.url);
-  try {
-    await page.selectOption('#program', 'textfix');
-    await page.setInputFiles('#file', { name: 'cats.txt', mimeType: 'text/plain', buffer: bytes });
-    await until(page, () => document.getElementById('sample').value === '\0user');
+  await web.onPage('', async ({ page }) => {
+    await chooseFile(page, 'textfix', 'cats.txt', bytes);
     assert.match(await page.textContent('#input-view'), /котёнок/);
     await page.click('#run');
-    await until(page, () => /in today's text \(UTF-8, LF\): your file is UTF-8/.test(document.getElementById('status').textContent));
+    await statusSays(page, /in today's text \(UTF-8, LF\): your file is UTF-8/);
     await step(page, 'read');
     await typeKeys(page, '\r');
     await step(page, 'read');
@@ -204,31 +180,24 @@ test('a UTF-8 file: read as today\'s text, the result in it as native DOSCLASSIC
     const again = await downloads(page);
     assert.ok(Buffer.compare(again['textfix.txt'], dos.results['textfix.txt']) === 0, 'the native DOS bytes');
     assert.match(await page.textContent('#results'), /code page 866, CR LF line ends/);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('Link to this run carries the file (up to 8 KB) in the fragment, which the server never sees; opening it runs it', async () => {
   const bytes = Buffer.from('3 3\n0 1 0\n1 1 1\n0 1 0\n');
-  const first = await openPage(browser, site.url);
-  let link;
-  try {
-    await first.page.selectOption('#program', 'zerozone');
-    await first.page.setInputFiles('#file', { name: 'cross.txt', mimeType: 'text/plain', buffer: bytes });
-    await until(first.page, () => !document.getElementById('link').hidden &&
-                                  document.getElementById('link').href.includes('data='));
-    link = await first.page.evaluate(() => document.getElementById('link').href);
+  const link = await web.onPage('', async ({ page }) => {
+    await chooseFile(page, 'zerozone', 'cross.txt', bytes);
+    await until(page, () => !document.getElementById('link').hidden &&
+                            document.getElementById('link').href.includes('data='));
+    const carried = await page.evaluate(() => document.getElementById('link').href);
     // A file over 8 KB makes no link, and the page says why.
-    await first.page.setInputFiles('#file', { name: 'big.txt', mimeType: 'text/plain', buffer: Buffer.alloc(8193, 48) });
-    await until(first.page, () => /over 8 KB/.test(document.getElementById('link').textContent));
-    assert.equal(await first.page.getAttribute('#link', 'href'), null);
-  } finally {
-    await first.context.close();
-  }
+    await page.setInputFiles('#file', { name: 'big.txt', mimeType: 'text/plain', buffer: Buffer.alloc(8193, 48) });
+    await until(page, () => /over 8 KB/.test(document.getElementById('link').textContent));
+    assert.equal(await page.getAttribute('#link', 'href'), null);
+    return carried;
+  });
   assert.match(link, /#program=zerozone&name=cross\.txt&data=[A-Za-z0-9_-]+$/);
-  const { page, context } = await openPage(browser, link);
-  try {
+  await withPage(web.browser, link, async ({ page }) => {
     await step(page, 'exit');
     const native = await nativeRun({ program: 'zerozone', args: ['cross.txt'], files: { 'cross.txt': bytes } });
     const got = await outcome(page);
@@ -236,55 +205,47 @@ test('Link to this run carries the file (up to 8 KB) in the fragment, which the 
     assert.deepEqual(got.files.sort(), ['cross.txt', 'zerozone.txt']);
     const files = await downloads(page);
     assert.ok(Buffer.compare(files['zerozone.txt'], native.results['zerozone.txt']) === 0);
-    assert.ok(!site.requests.some((r) => r.includes('data=') || r.includes('cross')), 'the file reached the server');
-  } finally {
-    await context.close();
-  }
+    assert.ok(!web.site.requests.some((r) => r.includes('data=') || r.includes('cross')), 'the file reached the server');
+  });
 });
 
 test('once visited, the page loads and runs its samples with the server gone', async () => {
   const own = await serveSite();
-  const { page, context } = await openPage(browser, own.url);
-  try {
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-    await until(page, () => !!navigator.serviceWorker.controller);
+  await withPage(web.browser, own.url, async ({ page }) => {
+    await untilWorkerControls(page);
     own.server.closeAllConnections();
     await new Promise((resolve) => own.server.close(resolve));
     await page.goto(`${own.url}?program=zerozone&sample=zeros.txt`);
     await step(page, 'exit');
     assert.equal((await outcome(page)).status, 0);
     assert.deepEqual((await outcome(page)).links, ['zerozone.txt']);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a new build of the site: its worker takes over, the page says to reload, and the old cache goes', async () => {
   const dir = tempDir();
   fs.cpSync(siteDir, dir, { recursive: true });
-  const own = await serve(dir);
-  const { page, context } = await openPage(browser, own.url);
+  const own = await openSite(dir);
   try {
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-    await until(page, () => !!navigator.serviceWorker.controller);
-    const before = await page.evaluate(() => caches.keys());
-    const worker = path.join(dir, 'sw.js');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await until(page, () => !document.getElementById('update').hidden);
-    await until(page, () => caches.keys().then((k) => k.length === 1 && k[0] === 'dosclassics-next'));
-    assert.equal(before.length, 1);
-    assert.notEqual(before[0], 'dosclassics-next');
+    await withPage(web.browser, own.url, async ({ page }) => {
+      await untilWorkerControls(page);
+      const before = await page.evaluate(() => caches.keys());
+      const worker = path.join(dir, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await until(page, () => !document.getElementById('update').hidden);
+      await until(page, () => caches.keys().then((k) => k.length === 1 && k[0] === 'dosclassics-next'));
+      assert.equal(before.length, 1);
+      assert.notEqual(before[0], 'dosclassics-next');
+    });
   } finally {
-    await context.close();
     own.server.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
 test('300 runs in one page: each ends, in a memory of an earlier run, its result link the only one, the page no larger', async () => {
-  const { page, context } = await openPage(browser, site.url);
-  try {
+  await web.onPage('', async ({ page }) => {
     const got = await page.evaluate(async () => {
       const { Run } = await import('./run.js');
       // Each memory made: a browser lets a page hold only so many, however
@@ -317,50 +278,40 @@ test('300 runs in one page: each ends, in a memory of an earlier run, its result
     assert.ok(got.grew <= 0, `the page grew by ${got.grew} elements`);
     assert.equal(got.urls, 1);
     assert.ok(got.memories <= 2, `${got.memories} memories made for the runs of two programs`);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('at a line prompt an arrow key reaches choosek as a terminal sends it: echoed ^[[A, the same screen', async () => {
-  const { page, context } = await openPage(browser, site.url, '?program=choosek');
-  try {
+  await web.onPage('?program=choosek', async ({ page }) => {
     await step(page, 'keys=5\\e[A\\r');
     await step(page, 'keys=3\\r');
     await step(page, 'exit');
-    const expected = await nativeScreen({ program: 'choosek', steps: ['keys=5\\e[A\\r', 'keys=3\\r', 'exit'] });
-    assert.equal(plainText(await picture(page)), expected);
-  } finally {
-    await context.close();
-  }
+    await assertNativeScreen(page, { program: 'choosek', steps: ['keys=5\\e[A\\r', 'keys=3\\r', 'exit'] });
+  });
 });
 
 test('a new program clears the last run\'s outcome; the input and its form are shown beside the picker', async () => {
-  const { page, context } = await openPage(browser, site.url, '?program=zerozone&sample=zeros.txt');
-  try {
+  await web.onPage('?program=zerozone&sample=zeros.txt', async ({ page }) => {
     await step(page, 'exit');
     assert.match(await page.textContent('#results'), /code page 866, CR LF line ends/);
     await page.selectOption('#program', 'tiles');
     assert.equal(await page.textContent('#results'), '');
     assert.doesNotMatch(await statusLine(page), /exit status/);
-    const sample = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../samples',
-                                             catalogue.find((p) => p.name === 'tiles').sample), 'latin1');
+    const sample = fs.readFileSync(path.join(samplesDir, catalogue.find((p) => p.name === 'tiles').sample), 'latin1');
     await until(page, (s) => document.getElementById('input-view').textContent === s, sample);
     assert.match(await page.textContent('#input-form'), /\S/);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('opened from a file: it says to serve it; without WebAssembly: it says so in words', async () => {
-  const local = await browser.newContext();
+  const local = await web.browser.newContext();
   try {
     const page = await local.newPage();
     await page.goto(`file://${path.join(siteDir, 'index.html')}`);
     assert.match(await statusLine(page), /bash web\/serve\.sh/);
     const bare = await local.newPage();
     await bare.addInitScript(() => { delete window.WebAssembly; });
-    await bare.goto(site.url);
+    await bare.goto(web.site.url);
     assert.match(await statusLine(bare), /no WebAssembly/);
   } finally {
     await local.close();
@@ -369,14 +320,14 @@ test('opened from a file: it says to serve it; without WebAssembly: it says so i
 
 test('the page loads with no request the server cannot answer (its icon too)', async () => {
   const own = await serveSite();
-  const { page, context } = await openPage(browser, own.url, '?program=samesum');
   try {
-    await step(page, 'exit');
-    assert.deepEqual(own.failed, []);
-    const icon = await page.evaluate(() => fetch(document.querySelector('link[rel=icon]').href).then((r) => r.status));
-    assert.equal(icon, 200);
+    await withPage(web.browser, `${own.url}?program=samesum`, async ({ page }) => {
+      await step(page, 'exit');
+      assert.deepEqual(own.failed, []);
+      const icon = await page.evaluate(() => fetch(document.querySelector('link[rel=icon]').href).then((r) => r.status));
+      assert.equal(icon, 200);
+    });
   } finally {
-    await context.close();
     own.server.close();
   }
 });
