@@ -1,11 +1,12 @@
 // The Windows programs at a terminal through wine's console, against the
 // Unix programs on the same terminal: each program run on its sample on a
-// pseudo-terminal of 80 x 25 (and a smaller one), the screens read back
-// through libvterm and compared cell by cell (glyph, colours, the cursor)
-// at every wait, the same keys sent to both, then the same exit status and
-// result file; runs that end in an error; a Ctrl-C during tiles' search. Wine's console shows a
-// Windows program's screen buffer on the terminal it runs in, so what a
-// Windows console shows is read as the Unix program's screen is.
+// pseudo-terminal of 80 x 25 (and a smaller and a larger one), the screens
+// read back through libvterm and compared cell by cell (glyph, colours,
+// the cursor) at every wait, the same keys sent to both, then the same
+// exit status and result file; runs that end in an error; the hints and
+// keys sent as escape sequences; a Ctrl-C during tiles' search. Wine's
+// console shows a Windows program's screen buffer on the terminal it runs
+// in, so what a Windows console shows is read as the Unix program's is.
 //
 // What wine cannot show: a resize (wine's console on a terminal keeps the
 // size it found at start and passes no change on, so a console smaller
