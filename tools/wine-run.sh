@@ -16,7 +16,7 @@ set -euo pipefail
 if [ -z "${WINEPREFIX:-}" ]; then
   dir=$(cd "$(dirname "$1")" && pwd)
   while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
-  if [ -f "$dir/CMakeCache.txt" ]; then WINEPREFIX=$dir/wine; else WINEPREFIX=${XDG_CACHE_HOME:-$HOME/.cache}/dosclassics-wine; fi
+  if [ -f "$dir/CMakeCache.txt" ]; then WINEPREFIX=$dir/wine; else WINEPREFIX=${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/dosclassics-wine; fi
 fi
 export WINEPREFIX
 export WINEDEBUG=-all
