@@ -1,11 +1,12 @@
 // The Windows programs at a terminal through wine's console, against the
 // Unix programs on the same terminal: each program run on its sample on a
-// pseudo-terminal of 80 x 25 (and a smaller one), the screens read back
-// through libvterm and compared cell by cell (glyph, colours, the cursor)
-// at every wait, the same keys sent to both, then the same exit status and
-// result file; a Ctrl-C during tiles' search. Wine's console shows a
-// Windows program's screen buffer on the terminal it runs in, so what a
-// Windows console shows is read as the Unix program's screen is.
+// pseudo-terminal of 80 x 25 (and a smaller and a larger one), the screens
+// read back through libvterm and compared cell by cell (glyph, colours,
+// the cursor) at every wait, the same keys sent to both, then the same
+// exit status and result file; runs that end in an error; the hints and
+// keys sent as escape sequences; a Ctrl-C during tiles' search. Wine's
+// console shows a Windows program's screen buffer on the terminal it runs
+// in, so what a Windows console shows is read as the Unix program's is.
 //
 // What wine cannot show: a resize (wine's console on a terminal keeps the
 // size it found at start and passes no change on, so a console smaller
@@ -113,7 +114,8 @@ struct Side {
 
 // The same keys to both, each once it waits for them.
 void SendBoth(Side& u, Side& w, const std::string& keys) {
-  EXPECT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead(); }, 60000)) << "the Unix program waits";
+  EXPECT_TRUE(u.t->WaitFor([&] { return u.t->BlockedOnRead(); }, 60000))
+      << "the Unix program waits\n" << u.t->Dump();
   EXPECT_TRUE(w.t->WaitFor([&] { return WineWaits(*w.t); }, 60000)) << "the Windows program waits";
   u.t->Send(keys);
   w.t->Send(keys);
@@ -253,6 +255,76 @@ INSTANTIATE_TEST_SUITE_P(Programs, WineTerminal, ::testing::ValuesIn(Cases()),
                                   "x" + std::to_string(info.param.cols) + (info.param.unix_text ? "_unix_text" : "");
                          });
 
+
+// Runs that end in an error whose cause is the program's own words (the
+// system's differ on Windows): the screens at every wait, Enter at each,
+// the status and the line on standard error, which lands on the terminal
+// the display has given back.
+struct ErrorCase {
+  const char* name;
+  const char* program;
+  const char* input;  // the file's bytes, "in.txt"; null: no argument
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+const ErrorCase kErrorCases[] = {
+    {"textfix2_OneLine", "textfix2", "one line only\r\n"},
+    {"textfix2_NoArgument", "textfix2", nullptr},
+    {"wordlink2_TooManyWords", "wordlink2", nullptr},
+    {"zerozone_BadSize", "zerozone", "1 1\r\n0\r\n"},
+    {"zerozone_Short", "zerozone", "3 3\r\n1 2\r\n"},
+    {"tiles_NotABoard", "tiles", "3\r\n3\r\n1 2 3\r\n4 5 6\r\n7 8 8\r\n"},
+};
+
+class WineTerminalErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(WineTerminalErrors, ShowTheUnixScreensAndEndAlike) {
+  const ErrorCase& c = GetParam();
+  std::string build = Env("DOSCLASSICS_WINDOWS_BUILD");
+  ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
+  Side u, w;
+  std::vector<std::string> args;
+  std::string input = c.input != nullptr ? c.input : "";
+  if (std::string(c.name) == "wordlink2_TooManyWords")
+    for (int i = 1; i <= 50; ++i) input += "w" + std::to_string(i) + "\r\n";
+  if (!input.empty()) {
+    u.dir.Write("in.txt", input);
+    w.dir.Write("in.txt", input);
+    args.emplace_back("in.txt");
+  }
+  u.t = std::make_unique<Terminal>(c.program, Options(u.dir.path(), args, 25, 80));
+  std::vector<std::string> wine_args{build + "/bin/" + c.program + ".exe"};
+  wine_args.insert(wine_args.end(), args.begin(), args.end());
+  w.t = std::make_unique<Terminal>(Env("DOSCLASSICS_SOURCE") + "/tools/wine-run.sh",
+                                   Options(w.dir.path(), wine_args, 25, 80));
+  for (int n = 1; n <= 4; ++n) {
+    // At a wait, or ended: a program on its way out may poll briefly, so a
+    // wait is a read that lasts, with nothing drawn meanwhile.
+    ASSERT_TRUE(u.t->WaitFor(
+        [&] {
+          std::size_t bytes = u.t->BytesRead();
+          for (int i = 0; i < 8; ++i) {
+            if (u.t->Exited()) return true;
+            if (!u.t->BlockedOnRead()) return false;
+            u.t->Pump(25);
+          }
+          return u.t->BytesRead() == bytes;
+        },
+        60000))
+        << u.t->Dump();
+    if (u.t->Exited()) break;
+    EXPECT_TRUE(SameScreens(u, w, 25, 80, "wait " + std::to_string(n)));
+    SendBoth(u, w, "\r");
+  }
+  EXPECT_EQ(w.t->WaitExit(60000), u.t->WaitExit(60000));
+  EXPECT_TRUE(SameEnd(u, w, 25, 80));
+  EXPECT_TRUE(DirectoryHolds(w.dir.path(), input.empty() ? std::set<std::string>{} : std::set<std::string>{"in.txt"}));
+  EXPECT_TRUE(w.t->ModesRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, WineTerminalErrors, ::testing::ValuesIn(kErrorCases),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 // A wait that goes on: the hint on the bottom row after 3 seconds, the
 // same on both; a key that a terminal sends as an escape sequence (an
