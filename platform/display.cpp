@@ -1,40 +1,24 @@
-// The screen model drawn through terminfo.
-//
-// What it relies on of the terminal, all through terminfo: cursor
-// addressing (cup, required), the alternate screen (smcup/rmcup) where
-// there is one, clear, cursor visibility (civis/cnorm), colours
-// (setaf/setab: 16 where the terminal has them; else 8, with bold for the
-// bright foregrounds; else none, with reverse video and bold, as also where
-// NO_COLOR is set and not empty), the default
-// colours (sgr0, op) and whether the last column waits before it wraps
-// (xenl). What is entered is only used where the way out is there too: the
-// alternate screen only with both smcup and rmcup (else the terminal is one
-// without an alternate screen), bold and reverse video only with sgr0,
-// which ends them, colours only with op or sgr0. Every cell is drawn as the
-// glyph of its code page 866 byte in the locale's charset
-// (charset::Glyph), so no data byte ever reaches the terminal as a
-// control code. A frame is one write of the cells that
-// changed; nothing else is sent: no palette, no keypad mode, one entry into
-// the alternate screen and one exit (again only around a suspend).
+// The screen model drawn on the console, the same on every system: the
+// model and the output held back for it, the hint, the viewport and the
+// pace of the frames. What a frame becomes on the screen (a terminal's
+// sequences, a Windows console's cells) is the surface's (surface.h).
 //
 // Output into the window is held back until the next frame (or anything
 // else that needs the model) and then written in one batch, which skips
 // the lines that would have scrolled out of the window meanwhile
 // (textscreen::Hold).
 //
-// A program may change the model far faster than a terminal shows frames
+// A program may change the model far faster than a console shows frames
 // (millions of times a second): the frames that no wait asks for go out at
 // most every kFrameNs, and the clock that tells when one is due is read
 // about once a frame or once in kMostUnread changes (Changed).
 #include "display.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-#include "charset.h"
+#include "surface.h"
 #include "terminal.h"
-#include "terminfo.h"
 #include "ticks.h"
 #include "viewport.h"
 
@@ -42,13 +26,9 @@ namespace display {
 
 namespace {
 
-using namespace terminfo;  // the library's own names: setupterm, tigetstr, ...
-
 using textscreen::kCols;
 using textscreen::kRows;
 
-// One frame is built in one buffer and sent with one write.
-constexpr std::size_t kFrameBytes = 1 << 17;
 // The shortest time between two frames that are not asked for by a wait:
 // quicker than the eye follows, and the frames cost little of a run.
 constexpr long kFrameNs = 16'000'000;
@@ -57,51 +37,24 @@ constexpr long kFrameNs = 16'000'000;
 // microseconds after nanoseconds) still has its next frame within about
 // 100 ms, and on the page hands control back as often.
 constexpr std::int64_t kMostUnread = 1024;
-constexpr std::int8_t kUnknownPen = -2;
-
-// The capabilities used, looked up once.
-struct Caps {
-  const char* cup;
-  const char* smcup;  // with rmcup, or neither
-  const char* rmcup;
-  const char* clear;
-  const char* sgr0;
-  const char* bold;
-  const char* rev;
-  const char* setaf;
-  const char* setab;
-  const char* civis;
-  const char* cnorm;
-  int colours;             // 0, 8 or 16
-  bool waits_before_wrap;  // xenl: the bottom-right cell can be written
-};
 
 struct DisplayState {
-  bool active;  // the terminal shows the model
+  bool active;  // the console shows the model
   textscreen::Screen model;
-  Caps caps;
-  textscreen::Cell shown[kRows][kCols];  // what the terminal shows, by terminal position
   bool repaint_all;
   std::uint64_t shown_version;
   // The pace of the frames: when the last went out, when the clock was
   // last read, and the changes given until it is read again.
   std::int64_t frame_ns, read_ns;
   std::int64_t changes;  // given at the last reading (detail::changes_left counts them down)
-  int term_rows, term_cols;
+  int rows, cols;        // the console's size
   viewport::View view;
-  bool cursor_shown;
   // A hint on the bottom row, over the model's cells there: in the status
   // bar's colours, right-aligned in its 79 columns.
   textscreen::Cell hint_row[kCols - 1];
   bool hint_on;
   bool hint_changed;
-  // The frame being built, and what the terminal is known to be set to
-  // meanwhile: the pen's colours and the cursor (-1: not known).
-  char frame[kFrameBytes];
-  std::size_t frame_len;
-  std::int8_t pen_fg, pen_bg;
-  int at_row, at_col;
-  int leave_row;  // the last row with text when the bytes that give the terminal back were formed
+  surface::Frame frame;
   // Output into the window not yet written into the model: a program that
   // writes line after line puts far more into the window between two
   // frames than stays in it.
@@ -114,135 +67,7 @@ DisplayState state;
 
 void WriteHeld() { textscreen::WriteHeld(state.model, state.held); }
 
-void SendFrame() {
-  terminal::Send(state.frame, state.frame_len);
-  state.frame_len = 0;
-}
-
-void Emit(const char* s, std::size_t n) {
-  if (n > kFrameBytes - state.frame_len) SendFrame();
-  std::memcpy(state.frame + state.frame_len, s, n);
-  state.frame_len += n;
-}
-
-int Collect(int c) {
-  char b = static_cast<char>(c);
-  Emit(&b, 1);
-  return c;
-}
-
-// A capability without padding ("$<...>") is its own bytes: those go out
-// as they stand, the rest through tputs, a byte a call.
-void Cap(const char* s) {
-  if (s == nullptr) return;
-  if (std::strstr(s, "$<") == nullptr) Emit(s, std::strlen(s));
-  else tputs(s, 1, Collect);
-}
-
-const char* Lookup(const char* name) {
-  char* s = tigetstr(name);
-  // tigetstr answers (char*)-1 for a name that is no string capability.
-  if (s == reinterpret_cast<char*>(-1)) return nullptr;  // NOLINT(performance-no-int-to-ptr)
-  return s;
-}
-
-bool TerminalUsable() {
-  const char* term = TerminalName();
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
-  int err = 0;
-  if (setupterm(nullptr, 1, &err) != OK) return false;
-  state.caps.cup = Lookup("cup");
-  if (state.caps.cup == nullptr) {
-    del_curterm(cur_term);
-    return false;
-  }
-  return true;
-}
-
-// Default colours, the cursor shown, the alternate screen left.
-void GiveBack() {
-  Cap(state.caps.sgr0);
-  Cap(Lookup("op"));
-  Cap(state.caps.cnorm);
-  Cap(state.caps.rmcup);
-}
-
-void LookUpCaps() {
-  Caps& c = state.caps;
-  c.smcup = Lookup("smcup");
-  c.rmcup = Lookup("rmcup");
-  // A screen entered that cannot be left, or left that was never entered
-  // (its way out puts back a cursor and attributes saved by no one):
-  // neither, as on a terminal without one.
-  if (c.smcup == nullptr || c.rmcup == nullptr) c.smcup = c.rmcup = nullptr;
-  c.clear = Lookup("clear");
-  c.sgr0 = Lookup("sgr0");
-  // Only sgr0 ends bold and reverse video here.
-  c.bold = c.sgr0 == nullptr ? nullptr : Lookup("bold");
-  c.rev = c.sgr0 == nullptr ? nullptr : Lookup("rev");
-  if (c.rev == nullptr && c.sgr0 != nullptr) c.rev = Lookup("smso");
-  c.setaf = Lookup("setaf");
-  c.setab = Lookup("setab");
-  c.civis = Lookup("civis");
-  c.cnorm = Lookup("cnorm");
-  int n = tigetnum("colors");
-  // Colours only where op or sgr0 sets the terminal's own again.
-  bool reset = c.sgr0 != nullptr || Lookup("op") != nullptr;
-  c.colours = !reset || c.setaf == nullptr || c.setab == nullptr ? 0 : n >= 16 ? 16 : n >= 8 ? 8 : 0;
-  // The user's wish for no colours (no-color.org): drawn as without them.
-  const char* no_colour = std::getenv("NO_COLOR");
-  if (no_colour != nullptr && *no_colour != '\0') c.colours = 0;
-  c.waits_before_wrap = tigetflag("xenl") > 0 || tigetflag("am") <= 0;
-}
-
-bool StartTerminal() {
-  LookUpCaps();
-  // What gives the terminal back, prepared now for the signal handlers.
-  GiveBack();
-  bool held = terminal::Hold(state.frame, state.frame_len);
-  state.frame_len = 0;
-  state.leave_row = -1;
-  if (!held) {
-    del_curterm(cur_term);
-    return false;
-  }
-  Cap(state.caps.smcup);
-  SendFrame();
-  terminal::Size(&state.term_rows, &state.term_cols);
-  state.active = true;
-  return true;
-}
-
-// PC colour numbers to the terminal's (the PC has blue at 1, red at 4).
-// Without colours the cells look as on a monochrome adapter: a light grey
-// background in reverse video, a bright foreground in bold, the rest plain.
-int TerminalColour(int pc) {
-  static const int base[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return base[pc & 7] + ((pc & 8) && state.caps.colours >= 16 ? 8 : 0);
-}
-
-void Pen(const textscreen::Cell& c) {
-  if (c.fg == state.pen_fg && c.bg == state.pen_bg) return;
-  const Caps& caps = state.caps;
-  Cap(caps.sgr0);
-  if (c.fg >= 8 && caps.colours < 16) Cap(caps.bold);
-  if (caps.colours == 0 && c.bg == 7) Cap(caps.rev);
-  if (caps.colours > 0 && c.fg >= 0) Cap(tiparm(caps.setaf, TerminalColour(c.fg)));
-  if (caps.colours > 0 && c.bg >= 0) Cap(tiparm(caps.setab, TerminalColour(c.bg)));
-  state.pen_fg = c.fg;
-  state.pen_bg = c.bg;
-}
-
-void MoveTo(int row, int col) {
-  if (row == state.at_row && col == state.at_col) return;
-  Cap(tiparm(state.caps.cup, row, col));
-  state.at_row = row;
-  state.at_col = col;
-}
-
-bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
-
-// What the terminal is to show at column x, row y of the model.
+// What the console is to show at column x, row y of the model.
 const textscreen::Cell& Visible(int x, int y) {
   if (y == kRows && x < kCols && state.hint_on) return state.hint_row[x - 1];
   return textscreen::At(state.model, x, y);
@@ -255,125 +80,13 @@ void ChooseViewport(int rows, int cols) {
   }
   bool text[kRows][kCols];
   for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kCols; ++x) text[y][x] = !Blank(Visible(x + 1, y + 1).ch);
+    for (int x = 0; x < kCols; ++x) text[y][x] = !surface::Blank(Visible(x + 1, y + 1).ch);
   viewport::View view = viewport::Choose(text, rows, cols, state.model.y - 1, state.model.x - 1, state.view);
   if (view != state.view) state.repaint_all = true;
   state.view = view;
 }
 
-// A short run of unchanged cells costs fewer bytes written again than a
-// cursor move (cup with two numbers), up to this many.
-constexpr int kShortGap = 4;
-
-void DrawCells(int rows, int cols) {
-  char glyph[charset::kMaxGlyphBytes];
-  auto& shown = state.shown;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols; ++x) {
-      const textscreen::Cell& cell = Visible(state.view.left + x + 1, state.view.top + y + 1);
-      if (!state.repaint_all && cell == shown[y][x]) continue;
-      // Without a pending wrap, the bottom-right cell would scroll the screen.
-      if (y == state.term_rows - 1 && x == state.term_cols - 1 && !state.caps.waits_before_wrap) continue;
-      // A short run of unchanged cells in the pen's colours is written
-      // again rather than jumped over, which keeps a line's text in one
-      // piece.
-      if (y == state.at_row && state.at_col >= 0 && state.at_col < x && x - state.at_col <= kShortGap) {
-        int k = state.at_col;
-        while (k < x && shown[y][k].fg == state.pen_fg && shown[y][k].bg == state.pen_bg) ++k;
-        if (k == x) {
-          for (int j = state.at_col; j < x; ++j) Emit(glyph, charset::Glyph(shown[y][j].ch, glyph));
-          state.at_col = x;
-        }
-      }
-      MoveTo(y, x);
-      Pen(cell);
-      Emit(glyph, charset::Glyph(cell.ch, glyph));
-      shown[y][x] = cell;
-      state.at_col = x + 1 < state.term_cols ? x + 1 : -1;
-      if (state.at_col < 0) state.at_row = -1;
-    }
-}
-
-void PlaceCursor(int rows, int cols) {
-  int cy = state.model.y - 1 - state.view.top, cx = state.model.x - 1 - state.view.left;
-  bool visible = cy >= 0 && cy < rows && cx >= 0 && cx < cols;
-  if (visible != state.cursor_shown) {
-    Cap(visible ? state.caps.cnorm : state.caps.civis);
-    state.cursor_shown = visible;
-  }
-  if (visible) MoveTo(cy, cx);
-}
-
-// Without an alternate screen the last screen stays where it is, as the
-// terminal shows it: the cursor goes to the line below its last row that
-// holds text; a screen that holds none is cleared in the terminal's own
-// colours (those are set again by then).
-// The last row of the terminal's that holds text, or -1.
-int LastTextRow() {
-  int rows = state.term_rows < kRows ? state.term_rows : kRows;
-  int cols = state.term_cols < kCols ? state.term_cols : kCols;
-  int last = -1;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols && last < y; ++x)
-      if (!Blank(state.shown[y][x].ch)) last = y;
-  return last;
-}
-
-// The cursor to the start of the line below row last.
-void BelowRow(int last) {
-  if (last + 1 < state.term_rows) {
-    Cap(tiparm(state.caps.cup, last + 1, 0));
-  } else {
-    Cap(tiparm(state.caps.cup, last, 0));
-    Emit("\r\n", 2);
-  }
-}
-
-void LeaveInPlace() {
-  int last = LastTextRow();
-  if (last < 0) {
-    Cap(state.caps.clear);
-    return;
-  }
-  state.at_row = state.at_col = -1;
-  BelowRow(last);
-}
-
-// Without an alternate screen a fatal signal or a suspend, too, leaves the
-// cursor at the start of the line below the last row that holds text, as
-// the end does: the bytes that give the terminal back are formed anew
-// whenever that row changes.
-void KeepLeaveBelow() {
-  int last = LastTextRow();
-  if (last == state.leave_row) return;
-  state.leave_row = last;
-  GiveBack();
-  if (last >= 0) BelowRow(last);
-  terminal::SetLeave(state.frame, state.frame_len);
-  state.frame_len = 0;
-}
-
-// The last screen, left in the shell's screen as plain text: the rows up to
-// the last one that holds text, in glyphs and the default colours. True
-// when it wrote any.
-bool WriteLastScreen() {
-  const textscreen::Screen& model = state.model;
-  int last = 0;
-  for (int y = 1; y <= kRows; ++y)
-    for (int x = 1; x <= kCols; ++x)
-      if (!Blank(textscreen::At(model, x, y).ch)) last = y;
-  char glyph[charset::kMaxGlyphBytes];
-  for (int y = 1; y <= last; ++y) {
-    int end = kCols;
-    while (end > 0 && Blank(textscreen::At(model, end, y).ch)) --end;
-    for (int x = 1; x <= end; ++x) Emit(glyph, charset::Glyph(textscreen::At(model, x, y).ch, glyph));
-    Emit("\r\n", 2);
-  }
-  SendFrame();
-  return last > 0;
-}
-
-// Brings the terminal up to date; now is the clock's time, read by the
+// Brings the console up to date; now is the clock's time, read by the
 // caller.
 void PresentAt(std::int64_t now) {
   WriteHeld();
@@ -381,44 +94,39 @@ void PresentAt(std::int64_t now) {
   state.frame_ns = now;
   bool reenter = false;
   if (terminal::TakeRedraw(&reenter)) {
-    if (reenter) Cap(state.caps.smcup);
-    if (reenter && !state.cursor_shown) Cap(state.caps.civis);
-    terminal::Size(&state.term_rows, &state.term_cols);
+    surface::Redraw(reenter, &state.rows, &state.cols);
     state.repaint_all = true;
   }
   if (state.model.version == state.shown_version && !state.repaint_all && !state.hint_changed) return;
   state.hint_changed = false;
-  int rows = state.term_rows < kRows ? state.term_rows : kRows;
-  int cols = state.term_cols < kCols ? state.term_cols : kCols;
+  int rows = state.rows < kRows ? state.rows : kRows;
+  int cols = state.cols < kCols ? state.cols : kCols;
   ChooseViewport(rows, cols);
-  if (state.repaint_all) {
-    Cap(state.caps.sgr0);
-    Cap(state.caps.clear);
-    state.pen_fg = state.pen_bg = kUnknownPen;
-    state.at_row = state.at_col = -1;
-  }
-  DrawCells(rows, cols);
+  surface::Frame& f = state.frame;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x) f.cells[y][x] = Visible(state.view.left + x + 1, state.view.top + y + 1);
+  f.rows = rows;
+  f.cols = cols;
+  f.whole = state.repaint_all;
+  f.cursor_row = state.model.y - 1 - state.view.top;
+  f.cursor_col = state.model.x - 1 - state.view.left;
+  f.cursor_visible = f.cursor_row >= 0 && f.cursor_row < rows && f.cursor_col >= 0 && f.cursor_col < cols;
+  surface::Show(f);
   state.repaint_all = false;
   state.shown_version = state.model.version;
-  PlaceCursor(rows, cols);
-  SendFrame();
-  if (state.caps.smcup == nullptr) KeepLeaveBelow();
 }
 
 }  // namespace
 
 bool Start() {
   textscreen::Reset(state.model);
-  state.caps.waits_before_wrap = true;
   state.repaint_all = true;
   state.shown_version = ~0ull;
-  state.term_rows = kRows;
-  state.term_cols = kCols;
-  state.cursor_shown = true;
-  state.pen_fg = state.pen_bg = kUnknownPen;
-  state.at_row = state.at_col = -1;
+  state.rows = kRows;
+  state.cols = kCols;
   state.changes = detail::changes_left = 1;
-  return TerminalUsable() && StartTerminal();
+  state.active = surface::Start(&state.rows, &state.cols);
+  return state.active;
 }
 
 textscreen::Screen& Model() {
@@ -484,17 +192,25 @@ bool End() {
   state.hint_changed = state.hint_on;
   state.hint_on = false;
   Present();
-  GiveBack();
-  bool alternate = state.caps.smcup != nullptr;
-  if (!alternate) LeaveInPlace();
-  // Everything is out before the modes come back, for the terminal to read
-  // while no Ctrl-C can discard it (terminal::Release).
-  bool at_line_start = !alternate || WriteLastScreen();
-  SendFrame();
-  terminal::Release();
+  bool at_line_start = surface::End(state.model);
   state.active = false;
-  del_curterm(cur_term);
   return at_line_start;
 }
 
 }  // namespace display
+
+namespace surface {
+
+int TextRows(const textscreen::Screen& model, int ends[textscreen::kRows]) {
+  using textscreen::kCols;
+  int last = 0;
+  for (int y = 1; y <= textscreen::kRows; ++y) {
+    int end = kCols;
+    while (end > 0 && Blank(textscreen::At(model, end, y).ch)) --end;
+    ends[y - 1] = end;
+    if (end > 0) last = y;
+  }
+  return last;
+}
+
+}  // namespace surface

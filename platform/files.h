@@ -1,6 +1,7 @@
 // Files as the system keeps them, under textfile's streams: an input file
-// opened for reading, and a result file written whole or not at all. One
-// implementation per system, in platform/<system>/files.cpp.
+// opened for reading, and a result file written whole or not at all. The
+// writers' table is the core's (files.cpp); the rest is implemented once
+// per system, in platform/<system>/files.cpp.
 //
 // A result file is written through a writer: Begin, Write as often as
 // needed, then Commit or Abandon. The bytes go to a temporary file in the
@@ -70,6 +71,14 @@ bool Write(int writer, const void* p, std::size_t n);
 bool Commit(int writer);
 // The writer ended without a result: the older file stays as it was.
 void Abandon(int writer);
+
+// --- The system's side of a writer ---
+// The writer in slot (free, name not empty) begun: slot, or -1 with errno
+// set.
+int Open(int slot, const char* name);
+// The writer in slot ended, its result put in place (ok) or dropped;
+// false, errno set, with the first failure.
+bool End(int slot, bool ok);
 
 // --- Names ---
 // Something stands under name: with follow, what its symbolic links lead

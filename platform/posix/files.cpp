@@ -13,7 +13,6 @@ namespace files {
 namespace {
 
 struct Writer {
-  bool used;
   int fd;
   replace::Replacement replacement;  // what it replaces, and how
 };
@@ -25,9 +24,11 @@ struct FilesState {
 
 FilesState state;
 
-// A writer's descriptor closed and its replacement finished, ok or not;
-// false, errno set, with the first failure.
-bool End(Writer* w, bool ok) {
+}  // namespace
+
+// The descriptor closed and the replacement finished.
+bool End(int slot, bool ok) {
+  Writer* w = &state.writers[slot];
   replace::Replacement* r = &w->replacement;
   int err = 0;
   if (ok && r->replacing && !replace::Complete(r, w->fd)) {
@@ -42,43 +43,20 @@ bool End(Writer* w, bool ok) {
     ok = false;
     err = errno;
   }
-  w->used = false;
   if (!ok && err != 0) errno = err;
   return ok;
 }
 
-}  // namespace
-
-int Begin(const char* name) {
-  int i = 0;
-  while (i < kMaxWriters && state.writers[i].used) ++i;
-  if (i == kMaxWriters) {
-    errno = EMFILE;
-    return -1;
-  }
-  if (name[0] == '\0') {
-    errno = ENOENT;
-    return -1;
-  }
+int Open(int slot, const char* name) {
   // A write past the file size limit fails (EFBIG) instead of ending the run.
   process::KeepRunningAtFailedWrites(false);
-  Writer* w = &state.writers[i];
+  Writer* w = &state.writers[slot];
   w->fd = replace::Open(&w->replacement, name);
-  if (w->fd < 0) return -1;
-  w->used = true;
-  return i;
+  return w->fd < 0 ? -1 : slot;
 }
 
 bool Write(int writer, const void* p, std::size_t n) {
   return replace::WriteAll(state.writers[writer].fd, static_cast<const unsigned char*>(p), n);
-}
-
-bool Commit(int writer) { return End(&state.writers[writer], true); }
-
-void Abandon(int writer) {
-  int err = errno;
-  End(&state.writers[writer], false);
-  errno = err;
 }
 
 }  // namespace files

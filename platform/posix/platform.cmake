@@ -1,16 +1,17 @@
 # The POSIX system's side of the platform (Linux and its kin): the terminal
 # through termios and signals, terminfo from the curses library, files
 # through the system calls.
-target_sources(platform PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/codeset.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/reading.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/replace.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp)
+platform_system_sources(
+  ../terminfo_surface.cpp
+  codeset.cpp
+  files.cpp
+  process.cpp
+  reading.cpp
+  replace.cpp
+  streams.cpp
+  terminal.cpp
+  terminfo.cpp
+  ticks.cpp)
 
 # The terminfo library is opened (terminfo.cpp) only by a run that draws on
 # a terminal, so the programs are not linked with it and name it by its

@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "retry.h"
 
 namespace replace {
 
@@ -95,20 +96,6 @@ void Close(int* fd) {
   if (*fd >= 0) ::close(*fd);
   *fd = -1;
   errno = err;
-}
-
-// Whether a call on fd that failed with the current errno is to be made
-// again: after a signal at once, after a "try again" of a descriptor that
-// another holder of it made non-blocking once poll says it is ready.
-bool Again(int fd, short events) {
-  if (errno == EINTR) return true;
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  pollfd p{fd, events, 0};
-  int r;
-  do r = ::poll(&p, 1, -1);
-  while (r < 0 && errno == EINTR);
-  if (r < 0) errno = EAGAIN;
-  return r > 0;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -568,7 +555,7 @@ bool CopyInPlace(Replacement* r, int from) {
   bool ok = ::ftruncate(r->file, 0) == 0;
   for (off_t at = 0; ok;) {
     ssize_t n = ::pread(from, state.copy, kCopySize, at);
-    if (n < 0 && Again(from, POLLIN)) continue;
+    if (n < 0 && retry::Again(from, POLLIN)) continue;
     if (n <= 0) {
       ok = n == 0;
       break;
@@ -627,7 +614,7 @@ bool Finish(Replacement* r, bool ok) {
 bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
-    if (w < 0 && Again(fd, POLLOUT)) continue;
+    if (w < 0 && retry::Again(fd, POLLOUT)) continue;
     if (w <= 0) {
       if (w == 0) errno = ENOSPC;
       return false;

@@ -24,7 +24,6 @@ namespace {
 constexpr int kPathSize = 4096;
 
 struct Writer {
-  bool used;
   int fd;
   bool replacing;         // fd is the temporary file, renamed over target at the commit
   mode_t mode;            // what the result is given
@@ -45,6 +44,8 @@ void RemoveTemporaries() {
     if (state.pending[i]) ::unlink(state.writers[i].temp);
 }
 
+}  // namespace
+
 bool End(int i, bool ok) {
   Writer* w = &state.writers[i];
   int err = 0;
@@ -64,22 +65,13 @@ bool End(int i, bool ok) {
     if (!ok) ::unlink(w->temp);
     state.pending[i] = 0;
   }
-  w->used = false;
   if (!ok && err != 0) errno = err;
   return ok;
 }
 
-}  // namespace
-
-int Begin(const char* name) {
-  int i = 0;
-  while (i < kMaxWriters && state.writers[i].used) ++i;
-  if (i == kMaxWriters) {
-    errno = EMFILE;
-    return -1;
-  }
-  if (name[0] == '\0' || std::strlen(name) + 16 > kPathSize) {
-    errno = name[0] == '\0' ? ENOENT : ENAMETOOLONG;
+int Open(int i, const char* name) {
+  if (std::strlen(name) + 16 > kPathSize) {
+    errno = ENAMETOOLONG;
     return -1;
   }
   Writer* w = &state.writers[i];
@@ -93,7 +85,6 @@ int Begin(const char* name) {
     w->fd = ::open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (w->fd < 0) return -1;
     w->replacing = false;
-    w->used = true;
     return i;
   }
   if (!exists && errno != ENOENT) return -1;
@@ -113,7 +104,6 @@ int Begin(const char* name) {
   }
   state.pending[i] = 1;
   w->replacing = true;
-  w->used = true;
   return i;
 }
 
@@ -130,14 +120,6 @@ bool Write(int writer, const void* p, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
-}
-
-bool Commit(int writer) { return End(writer, true); }
-
-void Abandon(int writer) {
-  int err = errno;
-  End(writer, false);
-  errno = err;
 }
 
 }  // namespace files

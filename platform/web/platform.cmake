@@ -3,16 +3,17 @@
 # description of its xterm-256color screen (terminfo.cpp), its standard
 # streams, character set and clock, the run's result files in the page's
 # memory (read as on POSIX), and Stop as the one fatal event.
-target_sources(platform PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/codeset.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/run.c
-  ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ticks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../posix/reading.cpp)
+platform_system_sources(
+  ../terminfo_surface.cpp
+  codeset.cpp
+  files.cpp
+  process.cpp
+  run.c
+  streams.cpp
+  terminal.cpp
+  terminfo.cpp
+  ticks.cpp
+  ../posix/reading.cpp)
 # What this toolchain's C++ library lacks (std::bit_cast), for every file.
 target_compile_options(platform PUBLIC "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat.h")
 # The codes the page answers with (cmake/web.cmake writes them from page.json).

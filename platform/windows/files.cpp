@@ -57,7 +57,6 @@ constexpr int kTempTries = 100;        // temporary names tried before giving up
 constexpr DWORD kLockPollMs = 10;      // a lock held by another writer is tried again after this
 
 struct Writer {
-  bool used;
   HANDLE file;     // where the bytes go: the temporary file, or the device itself
   bool replacing;  // file is a temporary put in place at the commit
   bool in_place;   // ... by copying its bytes into target, under its lock
@@ -306,35 +305,6 @@ bool Rename(Writer* w) {
   return Failed(GetLastError());
 }
 
-// Ends writer slot: the result put in place when ok, else the older file
-// kept. False, errno set, with the first failure.
-bool End(int slot, bool ok) {
-  Writer* w = &state.writers[slot];
-  w->used = false;
-  if (!w->replacing) {
-    if (!CloseHandle(w->file) && ok) return Failed(GetLastError());
-    return ok;
-  }
-  if (ok && !FlushFileBuffers(w->file)) ok = Failed(GetLastError());
-  if (ok && w->in_place) ok = CopyInPlace(w);
-  if (!ok || w->in_place) {
-    int err = errno;
-    DropTemporary(slot);
-    errno = err;
-    return ok;
-  }
-  Guard();
-  CloseHandle(w->file);
-  w->file = INVALID_HANDLE_VALUE;
-  ok = Rename(w);
-  int err = errno;
-  if (!ok) DeleteFileW(w->temp);
-  state.pending[slot] = false;
-  Unguard();
-  errno = err;
-  return ok;
-}
-
 // The file that name stands for, as a full path: where the name is a
 // symbolic link (or another reparse point), the file it leads to, the path
 // the system gives the open file.
@@ -363,6 +333,34 @@ bool FollowLinks(const wchar_t* name, wchar_t target[kPathSize]) {
 const wchar_t* BaseOf(const wchar_t* path, const wchar_t* dir) { return path + std::wcslen(dir); }
 
 }  // namespace
+
+// Ends writer slot: the result put in place when ok, else the older file
+// kept. False, errno set, with the first failure.
+bool End(int slot, bool ok) {
+  Writer* w = &state.writers[slot];
+  if (!w->replacing) {
+    if (!CloseHandle(w->file) && ok) return Failed(GetLastError());
+    return ok;
+  }
+  if (ok && !FlushFileBuffers(w->file)) ok = Failed(GetLastError());
+  if (ok && w->in_place) ok = CopyInPlace(w);
+  if (!ok || w->in_place) {
+    int err = errno;
+    DropTemporary(slot);
+    errno = err;
+    return ok;
+  }
+  Guard();
+  CloseHandle(w->file);
+  w->file = INVALID_HANDLE_VALUE;
+  ok = Rename(w);
+  int err = errno;
+  if (!ok) DeleteFileW(w->temp);
+  state.pending[slot] = false;
+  Unguard();
+  errno = err;
+  return ok;
+}
 
 Handle OpenForReading(const char* name) {
   wchar_t wide[kPathSize];
@@ -404,17 +402,7 @@ long Read(Handle h, void* buf, std::size_t n) {
 
 bool Close(Handle h) { return CloseHandle(Native(h)) ? true : Failed(GetLastError()); }
 
-int Begin(const char* name) {
-  int slot = 0;
-  while (slot < kMaxWriters && state.writers[slot].used) ++slot;
-  if (slot == kMaxWriters) {
-    errno = EMFILE;
-    return -1;
-  }
-  if (name[0] == '\0') {
-    errno = ENOENT;
-    return -1;
-  }
+int Open(int slot, const char* name) {
   Writer* w = &state.writers[slot];
   wchar_t wide[kPathSize];
   if (!Wide(name, wide) || !FollowLinks(wide, w->target)) return -1;
@@ -436,7 +424,6 @@ int Begin(const char* name) {
   if (w->existed && GetFileType(old) != FILE_TYPE_DISK) {  // NUL, CON, a pipe: written where it is
     w->file = old;
     w->replacing = false;
-    w->used = true;
     return slot;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -470,20 +457,11 @@ int Begin(const char* name) {
   if (held != nullptr) LocalFree(held);
   if (!made) return -1;
   w->replacing = true;
-  w->used = true;
   return slot;
 }
 
 bool Write(int writer, const void* p, std::size_t n) {
   return WriteWhole(state.writers[writer].file, static_cast<const unsigned char*>(p), n);
-}
-
-bool Commit(int writer) { return End(writer, true); }
-
-void Abandon(int writer) {
-  int err = errno;
-  End(writer, false);
-  errno = err;
 }
 
 bool Exists(const char* name, bool follow) {

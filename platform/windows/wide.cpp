@@ -17,29 +17,6 @@ std::size_t Put16(char32_t u, wchar_t* out) {
   return 2;
 }
 
-std::size_t Put8(char32_t u, char* out) {
-  if (u < 0x80) {
-    out[0] = static_cast<char>(u);
-    return 1;
-  }
-  if (u < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (u >> 6));
-    out[1] = static_cast<char>(0x80 | (u & 0x3F));
-    return 2;
-  }
-  if (u < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (u >> 12));
-    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (u & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (u >> 18));
-  out[1] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (u & 0x3F));
-  return 4;
-}
-
 }  // namespace
 
 std::size_t Writer::Convert(const char* s, std::size_t n, wchar_t* out) {
@@ -81,7 +58,7 @@ std::size_t LineToUtf8(const wchar_t* line, std::size_t n, char* out) {
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       u = utf8::kReplacement;
     }
-    k += Put8(u, out + k);
+    k += utf8::Encode(u, out + k);
   }
   return k;
 }

@@ -38,6 +38,29 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
+// The terminals without an alternate screen (the Linux console, a VT100),
+// and the runs held there: tiles up to its last prompt, textfix2 up to its
+// first screen.
+const char* const kWithoutAlternateScreen[] = {"linux", "vt100"};
+
+Terminal Tiles(const TempDir& dir, const char* term) {
+  dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
+  return Terminal("tiles", {.args = {"board.txt"}, .dir = dir.path(), .term = term});
+}
+
+bool AtLastPrompt(Terminal& t) {
+  return t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; });
+}
+
+Terminal Textfix2(const TempDir& dir, const char* term) {
+  dir.Write("pair.txt", "kitten\nsitting\n");
+  return Terminal("textfix2", {.args = {"pair.txt"}, .dir = dir.path(), .term = term});
+}
+
+bool AtFirstScreen(Terminal& f) {
+  return f.WaitFor([&] { return f.Dump().find("txtfix.txt") != std::string::npos; });
+}
+
 bool AllBlank(const Terminal& t) { return t.Dump().find_first_not_of(" \n") == std::string::npos; }
 
 // textfix2 | less, textfix2 > log, textfix2 > log &: nobody sees a prompt,
@@ -85,12 +108,11 @@ TEST(IntoAFileOrAPipe, TheWaitsReadNoInput) {
 // stays where it is, once, the cursor below its text, and the terminal's
 // own colours are set again; a blank last screen is cleared in them.
 TEST(EveryTerminal, WithoutAnAlternateScreenTheLastScreenStaysOnce) {
-  for (const char* term : {"linux", "vt100"}) {
+  for (const char* term : kWithoutAlternateScreen) {
     SCOPED_TRACE(term);
     TempDir dir;
-    dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
-    Terminal t("tiles", {.args = {"board.txt"}, .dir = dir.path(), .term = term});
-    ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; })) << t.Dump();
+    Terminal t = Tiles(dir, term);
+    ASSERT_TRUE(AtLastPrompt(t)) << t.Dump();
     ASSERT_TRUE(t.Press("\r", [&] { return t.Exited(); })) << t.Dump();
     EXPECT_EQ(t.WaitExit(), 0);
     const char* last[] = {"", "1 2 3", "4 5 6", "7 8 0", " See the TILES.TXT", " OK!", " Press a key..."};
@@ -104,9 +126,8 @@ TEST(EveryTerminal, WithoutAnAlternateScreenTheLastScreenStaysOnce) {
     EXPECT_TRUE(t.ModesRestored());
 
     // textfix2 clears its screen in light grey on black at the end.
-    dir.Write("pair.txt", "kitten\nsitting\n");
-    Terminal f("textfix2", {.args = {"pair.txt"}, .dir = dir.path(), .term = term});
-    ASSERT_TRUE(f.WaitFor([&] { return f.Dump().find("txtfix.txt") != std::string::npos; })) << f.Dump();
+    Terminal f = Textfix2(dir, term);
+    ASSERT_TRUE(AtFirstScreen(f)) << f.Dump();
     ASSERT_TRUE(f.Press("x", [&] { return f.Dump().find("Press ENTER...") != std::string::npos; })) << f.Dump();
     ASSERT_TRUE(f.Press("\r", [&] { return f.Exited(); })) << f.Dump();
     EXPECT_EQ(f.WaitExit(), 0);
@@ -124,21 +145,19 @@ TEST(EveryTerminal, WithoutAnAlternateScreenTheLastScreenStaysOnce) {
 // of the line below the last row that holds text (below tiles' prompt;
 // below textfix2's status bar on the bottom row, which scrolls up one).
 TEST(EveryTerminal, WithoutAnAlternateScreenACtrlCLeavesTheCursorBelowTheScreen) {
-  for (const char* term : {"linux", "vt100"}) {
+  for (const char* term : kWithoutAlternateScreen) {
     SCOPED_TRACE(term);
     TempDir dir;
-    dir.Write("board.txt", "3 3\n1 2 3\n4 5 6\n7 0 8\n");
-    Terminal t("tiles", {.args = {"board.txt"}, .dir = dir.path(), .term = term});
-    ASSERT_TRUE(t.WaitFor([&] { return t.Text(7, 1, 15) == " Press a key..."; })) << t.Dump();
+    Terminal t = Tiles(dir, term);
+    ASSERT_TRUE(AtLastPrompt(t)) << t.Dump();
     t.Send("\x03");
     EXPECT_EQ(t.WaitExit(), 128 + SIGINT);
     EXPECT_EQ(t.CursorRow(), 8) << t.Dump();
     EXPECT_EQ(t.CursorCol(), 1);
     EXPECT_TRUE(t.ModesRestored());
 
-    dir.Write("pair.txt", "kitten\nsitting\n");
-    Terminal f("textfix2", {.args = {"pair.txt"}, .dir = dir.path(), .term = term});
-    ASSERT_TRUE(f.WaitFor([&] { return f.Dump().find("txtfix.txt") != std::string::npos; })) << f.Dump();
+    Terminal f = Textfix2(dir, term);
+    ASSERT_TRUE(AtFirstScreen(f)) << f.Dump();
     f.Send("\x03");
     EXPECT_EQ(f.WaitExit(), 128 + SIGINT);
     EXPECT_EQ(f.CursorRow(), 25) << f.Dump();

@@ -1,4 +1,4 @@
-// The screen model drawn on a Windows console through the classic console
+// The display's surface on a Windows console through the classic console
 // API, which every console host has (conhost, Windows Terminal): a screen
 // buffer of the display's own (CreateConsoleScreenBuffer), the size of the
 // console's window, made active while the program runs; cells written as
@@ -15,50 +15,30 @@
 // written there as plain text, as on a Unix terminal after its alternate
 // screen. A console window smaller than 80 x 25 shows the part of the model
 // the viewport chooses (viewport.h), and a resize draws the screen whole.
-#include "display.h"
-
 #include <cstdlib>
-#include <cstring>
 
 #include "console.h"
 #include "cp866.h"
+#include "surface.h"
 #include "terminal.h"
-#include "ticks.h"
-#include "viewport.h"
 
-namespace display {
+namespace surface {
 
 namespace {
 
 using textscreen::kCols;
 using textscreen::kRows;
 
-constexpr std::int64_t kFrameNs = 16'000'000;
-
-struct DisplayState {
-  bool active;
-  textscreen::Screen model;
+struct SurfaceState {
   HANDLE user;    // the standard output's buffer
   HANDLE screen;  // the display's own
   WORD user_attributes;
   bool monochrome;
   CHAR_INFO shown[kRows][kCols];  // what the console shows, by console position
-  bool repaint_all;
-  std::uint64_t shown_version;
-  std::int64_t last_frame;
-  int rows, cols;  // the console window's size
-  viewport::View view;
-  textscreen::Cell hint_row[kCols - 1];
-  bool hint_on;
-  bool hint_changed;
-  textscreen::Held held;
+  int rows, cols;                 // the console window's size
 };
 
-DisplayState state;
-
-void WriteHeld() { textscreen::WriteHeld(state.model, state.held); }
-
-bool Blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+SurfaceState state;
 
 WCHAR Glyph(std::uint8_t b) { return b == 0 ? L' ' : static_cast<WCHAR>(cp866::kGlyph[b]); }
 
@@ -71,11 +51,6 @@ WORD Attributes(const textscreen::Cell& c) {
   if (c.fg >= 0) fg = static_cast<WORD>(c.fg & 0x0F);
   if (c.bg >= 0) bg = static_cast<WORD>(c.bg & 0x07);
   return static_cast<WORD>(fg | bg << 4);
-}
-
-const textscreen::Cell& Visible(int x, int y) {
-  if (y == kRows && x < kCols && state.hint_on) return state.hint_row[x - 1];
-  return textscreen::At(state.model, x, y);
 }
 
 // The window's size, with the buffer made just as large and the window
@@ -97,19 +72,6 @@ void FitBuffer() {
   console::Fitted(state.screen, info.srWindow);
 }
 
-void ChooseViewport(int rows, int cols) {
-  if (rows >= kRows && cols >= kCols) {
-    state.view = {0, 0};
-    return;
-  }
-  bool text[kRows][kCols];
-  for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kCols; ++x) text[y][x] = !Blank(Visible(x + 1, y + 1).ch);
-  viewport::View view = viewport::Choose(text, rows, cols, state.model.y - 1, state.model.x - 1, state.view);
-  if (view != state.view) state.repaint_all = true;
-  state.view = view;
-}
-
 // The whole buffer blank in the user's colours: what lies beyond the
 // model in a window larger than 80 x 25.
 void ClearBuffer() {
@@ -122,18 +84,18 @@ void ClearBuffer() {
 
 // The cells that changed, written in one call: the rectangle of the rows
 // and columns holding them.
-void DrawCells(int rows, int cols) {
+void DrawCells(const Frame& f) {
   static CHAR_INFO frame[kRows][kCols];
-  int top = rows, bottom = -1, left = cols, right = -1;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols; ++x) {
-      const textscreen::Cell& cell = Visible(state.view.left + x + 1, state.view.top + y + 1);
+  int top = f.rows, bottom = -1, left = f.cols, right = -1;
+  for (int y = 0; y < f.rows; ++y)
+    for (int x = 0; x < f.cols; ++x) {
+      const textscreen::Cell& cell = f.cells[y][x];
       CHAR_INFO c;
       c.Char.UnicodeChar = Glyph(cell.ch);
       c.Attributes = Attributes(cell);
       frame[y][x] = c;
       CHAR_INFO& s = state.shown[y][x];
-      if (!state.repaint_all && s.Char.UnicodeChar == c.Char.UnicodeChar && s.Attributes == c.Attributes) continue;
+      if (!f.whole && s.Char.UnicodeChar == c.Char.UnicodeChar && s.Attributes == c.Attributes) continue;
       s = c;
       if (y < top) top = y;
       if (y > bottom) bottom = y;
@@ -146,15 +108,14 @@ void DrawCells(int rows, int cols) {
   WriteConsoleOutputW(state.screen, &frame[0][0], COORD{kCols, kRows}, COORD{region.Left, region.Top}, &region);
 }
 
-void PlaceCursor(int rows, int cols) {
-  int cy = state.model.y - 1 - state.view.top, cx = state.model.x - 1 - state.view.left;
-  bool visible = cy >= 0 && cy < rows && cx >= 0 && cx < cols;
+void PlaceCursor(const Frame& f) {
   CONSOLE_CURSOR_INFO cursor;
-  if (GetConsoleCursorInfo(state.screen, &cursor) != 0 && (cursor.bVisible != 0) != visible) {
-    cursor.bVisible = visible ? TRUE : FALSE;
+  if (GetConsoleCursorInfo(state.screen, &cursor) != 0 && (cursor.bVisible != 0) != f.cursor_visible) {
+    cursor.bVisible = f.cursor_visible ? TRUE : FALSE;
     SetConsoleCursorInfo(state.screen, &cursor);
   }
-  if (visible) SetConsoleCursorPosition(state.screen, COORD{static_cast<SHORT>(cx), static_cast<SHORT>(cy)});
+  if (f.cursor_visible)
+    SetConsoleCursorPosition(state.screen, COORD{static_cast<SHORT>(f.cursor_col), static_cast<SHORT>(f.cursor_row)});
 }
 
 // UTF-16 text to the user's buffer, whole.
@@ -169,18 +130,13 @@ void WriteUser(const WCHAR* s, DWORD n) {
 // The last screen, left in the user's buffer as plain text: the rows up
 // to the last one that holds text, in the user's colours. True when it
 // wrote any.
-bool WriteLastScreen() {
-  const textscreen::Screen& model = state.model;
-  int last = 0;
-  for (int y = 1; y <= kRows; ++y)
-    for (int x = 1; x <= kCols; ++x)
-      if (!Blank(textscreen::At(model, x, y).ch)) last = y;
+bool WriteLastScreen(const textscreen::Screen& model) {
+  int ends[kRows];
+  int last = TextRows(model, ends);
   WCHAR line[kCols + 2];
   for (int y = 1; y <= last; ++y) {
-    int end = kCols;
-    while (end > 0 && Blank(textscreen::At(model, end, y).ch)) --end;
     DWORD n = 0;
-    for (int x = 1; x <= end; ++x) line[n++] = Glyph(textscreen::At(model, x, y).ch);
+    for (int x = 1; x <= ends[y - 1]; ++x) line[n++] = Glyph(textscreen::At(model, x, y).ch);
     line[n++] = L'\r';
     line[n++] = L'\n';
     WriteUser(line, n);
@@ -188,7 +144,9 @@ bool WriteLastScreen() {
   return last > 0;
 }
 
-bool StartConsole() {
+}  // namespace
+
+bool Start(int* rows, int* cols) {
   if (!console::OutputIsConsole()) return false;
   state.user = console::Output();
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -200,9 +158,9 @@ bool StartConsole() {
                                            CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (state.screen == INVALID_HANDLE_VALUE) return false;
   // The new buffer as large as the user's window.
-  SHORT cols = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
-  SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
-  SetConsoleScreenBufferSize(state.screen, COORD{cols, rows});
+  SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+  SHORT height = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  SetConsoleScreenBufferSize(state.screen, COORD{width, height});
   SetConsoleTextAttribute(state.screen, state.user_attributes);
   terminal::Hold(nullptr, 0);
   console::Took(state.user);
@@ -212,93 +170,32 @@ bool StartConsole() {
     CloseHandle(state.screen);
     return false;
   }
+  state.rows = *rows;
+  state.cols = *cols;
   FitBuffer();
-  state.active = true;
+  *rows = state.rows;
+  *cols = state.cols;
   return true;
 }
 
-}  // namespace
-
-bool Start() {
-  textscreen::Reset(state.model);
-  state.repaint_all = true;
-  state.shown_version = ~0ull;
-  state.rows = kRows;
-  state.cols = kCols;
-  return StartConsole();
+void Redraw(bool /*reenter*/, int* rows, int* cols) {
+  FitBuffer();
+  *rows = state.rows;
+  *cols = state.cols;
 }
 
-textscreen::Screen& Model() {
-  WriteHeld();
-  return state.model;
+void Show(const Frame& frame) {
+  if (frame.whole) ClearBuffer();
+  DrawCells(frame);
+  PlaceCursor(frame);
 }
 
-void Put(const char* text, std::size_t n) { textscreen::Hold(state.model, state.held, text, n); }
-
-void Clear() {
-  textscreen::DropHeld(state.held);
-  textscreen::Clear(state.model);
-}
-
-void Present() {
-  WriteHeld();
-  if (!state.active) return;
-  bool reenter = false;
-  if (terminal::TakeRedraw(&reenter)) {
-    FitBuffer();
-    state.repaint_all = true;
-  }
-  if (state.model.version == state.shown_version && !state.repaint_all && !state.hint_changed) return;
-  state.hint_changed = false;
-  int rows = state.rows < kRows ? state.rows : kRows;
-  int cols = state.cols < kCols ? state.cols : kCols;
-  ChooseViewport(rows, cols);
-  if (state.repaint_all) ClearBuffer();
-  DrawCells(rows, cols);
-  state.repaint_all = false;
-  state.shown_version = state.model.version;
-  PlaceCursor(rows, cols);
-  state.last_frame = ticks::CoarseNs();
-}
-
-// display::Changed counts down changes_left and reads the clock here; the
-// console is asked at every change.
-namespace detail {
-
-std::int64_t changes_left = 1;
-
-void ReadClock() {
-  changes_left = 1;
-  if (state.active && ticks::CoarseNs() - state.last_frame >= kFrameNs) Present();
-}
-
-}  // namespace detail
-
-void Hint(const char* text) {
-  if (!state.active || (text != nullptr && !terminal::InputIsTerminal())) return;
-  state.hint_changed = state.hint_on || text != nullptr;
-  state.hint_on = text != nullptr;
-  if (!state.hint_on) return;
-  constexpr int kWidth = kCols - 1;
-  int n = static_cast<int>(std::strlen(text));
-  if (n > kWidth) n = kWidth;
-  for (int x = 0; x < kWidth; ++x) {
-    auto ch = static_cast<std::uint8_t>(x < kWidth - n ? ' ' : text[x - (kWidth - n)]);
-    state.hint_row[x] = textscreen::Cell{ch, 0, 7, 0};  // black on light grey
-  }
-}
-
-bool End() {
-  if (!state.active) return false;
-  state.hint_changed = state.hint_on;
-  state.hint_on = false;
-  Present();
+bool End(const textscreen::Screen& model) {
   SetConsoleActiveScreenBuffer(state.user);
   console::Gave();
   CloseHandle(state.screen);
   terminal::Release();
-  state.active = false;
-  return WriteLastScreen();
+  return WriteLastScreen(model);
 }
 
-}  // namespace display
+}  // namespace surface
