@@ -17,9 +17,10 @@
 
 namespace display {
 
-// Takes the terminal over when standard output is one that terminfo can
-// drive (TERM set, known, not "dumb", with cursor addressing); false
-// leaves it untouched.
+// Takes the console over where the system's surface can draw on it
+// (surface.h: a terminal that terminfo can drive, TERM set, known, not
+// "dumb", with cursor addressing; a Windows console); false leaves it
+// untouched.
 bool Start();
 
 // The model, with any output held back by Put written into it.
