@@ -41,7 +41,11 @@ std::size_t Writer::Convert(const char* s, std::size_t n, wchar_t* out) {
       while (i < n) partial_[partial_len_++] = s[i++];
       break;
     }
-    i += utf8::DecodeOrReplace(s + i, n - i, u);
+    if (got < 0) {  // a malformed byte: U+FFFD, as DecodeOrReplace takes it
+      u = utf8::kReplacement;
+      got = 1;
+    }
+    i += static_cast<std::size_t>(got);
     k += Put16(u, out + k);
   }
   return k;
