@@ -24,7 +24,6 @@ struct ConsoleState {
   DWORD saved_mode;  // the input mode found at start
   // The user's screen buffer while the display's is active, else null.
   HANDLE volatile user;
-  bool restore_registered;
   // The display's buffer and the window it was fitted to.
   HANDLE screen;
   SMALL_RECT window;
@@ -51,12 +50,6 @@ void Restore() {
   if (user != nullptr) SetConsoleActiveScreenBuffer(user);
 }
 
-void RegisterRestore() {
-  if (state.restore_registered) return;
-  state.restore_registered = true;
-  process::AtSignal(Restore);
-}
-
 }  // namespace
 
 HANDLE Input() {
@@ -77,7 +70,7 @@ bool OutputIsConsole() {
 }
 
 void Took(HANDLE user) {
-  RegisterRestore();
+  process::AtSignal(Restore);  // registered once, however often it is asked
   state.user = user;
 }
 
@@ -110,7 +103,7 @@ DWORD KeysMode() {
 }
 
 void KeysOn() {
-  RegisterRestore();
+  process::AtSignal(Restore);
   SetConsoleMode(state.input, KeysMode());
 }
 
