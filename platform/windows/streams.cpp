@@ -27,10 +27,8 @@ struct StreamsState {
 
 StreamsState state;
 
-HANDLE Handle(int stream) {
-  DWORD which = stream == kInput ? STD_INPUT_HANDLE : stream == kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
-  return GetStdHandle(which);
-}
+// Standard error, asked at each use; the other two are console.h's.
+HANDLE ErrorHandle() { return GetStdHandle(STD_ERROR_HANDLE); }
 
 bool Usable(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
@@ -103,7 +101,7 @@ long ReadConsoleLine(HANDLE h) {
 bool IsTerminal(int stream) {
   if (stream == kInput) return console::InputIsConsole();
   if (stream == kOutput) return console::OutputIsConsole();
-  return IsConsole(Handle(stream));
+  return IsConsole(ErrorHandle());
 }
 
 long Read(void* buf, std::size_t n) {
@@ -135,7 +133,7 @@ long Read(void* buf, std::size_t n) {
 }
 
 long Write(int stream, const void* s, std::size_t n) {
-  HANDLE h = stream == kOutput ? console::Output() : Handle(stream);
+  HANDLE h = stream == kOutput ? console::Output() : ErrorHandle();
   if (!Usable(h)) {
     errno = EBADF;
     return -1;
