@@ -81,8 +81,7 @@ run() {
   esac
   echo "transcript$(about transcript "$p"):"
   set +e
-  { [ "${reads[$p]}" = typed ] && cat "$root/samples/${sample[$p]}"; printf '%b' "${keys[$p]}"; } |
-    "$bin/$p" "${args[@]}" | show
+  sample_input "$p" "$root/samples" | "$bin/$p" "${args[@]}" | show
   status=${PIPESTATUS[1]}
   set -e
   echo "[exit status $status]"

@@ -32,3 +32,11 @@ samples_of_programs() {
     echo "${sample[$p]}"
   done
 }
+
+# sample_input NAME SAMPLES_DIR: what a run of NAME on its sample (in
+# SAMPLES_DIR) takes on standard input: the sample's lines, for a program
+# that reads typed lines, then the keys its waits take.
+sample_input() {
+  if [ "${reads[$1]}" = typed ]; then cat "$2/${sample[$1]}"; fi
+  printf '%b' "${keys[$1]}"
+}

@@ -136,11 +136,8 @@ run() {  # run DIR EXE PROGRAM: the transcript in DIR.out, the status in DIR.sta
   mkdir -p "$1"
   # The keys from a file, not a pipe: a program that ends before it reads
   # them would leave a writer into its pipe to die of SIGPIPE.
-  case ${reads[$p]} in
-    file) args=("$examples/${sample[$p]}"); printf '%b' "${keys[$p]}" ;;
-    typed) cat "$examples/${sample[$p]}"; printf '%b' "${keys[$p]}" ;;
-    *) printf '%b' "${keys[$p]}" ;;
-  esac > "$scratch/keys/$p"
+  [ "${reads[$p]}" = file ] && args=("$examples/${sample[$p]}")
+  sample_input "$p" "$examples" > "$scratch/keys/$p"
   (cd "$1" && TERM=dumb "$2" "${args[@]}" < "$scratch/keys/$p" > "$1.out" 2>&1)
   echo $? > "$1.status"
 }

@@ -209,7 +209,8 @@ TEST(UnixText, AByteOrderMarkIsSkippedAndAControlByteShowsAsItsGlyph) {
 // DOSCLASSICS_TEXT set but empty is as unset, and --help and --version
 // answer whatever its value: the help tells the values it takes.
 TEST(UnixText, AnEmptyValueIsUnsetAndHelpAnswersAnyValue) {
-  for (const char* program : {"zerozone", "tiles", "wordlink2", "textfix2", "textfix", "choosek", "samesum"}) {
+  for (const suite::Program& p : suite::kPrograms) {
+    const std::string program(p.name);
     SCOPED_TRACE(program);
     RunResult plain = RunProgram(program, {.args = {"--version"}});
     ASSERT_EQ(plain.status, 0);
