@@ -9,6 +9,8 @@
 // a new one. A browser lets a page hold only so many memories, and frees
 // those it is done with only at its garbage collector's leisure.
 
+import { concat } from './text.js';
+
 const compiled = new Map();  // program: Promise of {create, wasm}
 const memories = new Map();  // program: memories of ended runs, free again
 
@@ -160,15 +162,6 @@ function memoryOf(imports) {
 
 function text(parts) {
   return new TextDecoder().decode(concat(parts));
-}
-
-export function concat(parts) {
-  if (parts.length === 1) return parts[0];
-  const n = parts.reduce((sum, p) => sum + p.length, 0);
-  const out = new Uint8Array(n);
-  let at = 0;
-  for (const p of parts) { out.set(p, at); at += p.length; }
-  return out;
 }
 
 function equal(a, b) {

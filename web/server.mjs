@@ -33,7 +33,7 @@ export function resolvePath(root, pathname) {
   if (decoded.includes('\0')) return 400;
   const file = path.join(root, decoded);
   const inside = path.relative(root, file);
-  if (inside.startsWith('..') || path.isAbsolute(inside)) return 403;
+  if (inside === '..' || inside.startsWith(`..${path.sep}`) || path.isAbsolute(inside)) return 403;
   if (decoded.endsWith('/')) return path.join(file, 'index.html');
   return file;
 }

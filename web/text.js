@@ -2,6 +2,16 @@
 // CR LF; today's: UTF-8 with LF), what its bytes are, and files carried in
 // a link (base64url).
 
+// The parts' bytes one after another (the one part itself, when alone).
+export function concat(parts) {
+  if (parts.length === 1) return parts[0];
+  const n = parts.reduce((sum, p) => sum + p.length, 0);
+  const out = new Uint8Array(n);
+  let at = 0;
+  for (const p of parts) { out.set(p, at); at += p.length; }
+  return out;
+}
+
 // Valid UTF-8 holding a byte above 127: a file of today's text.
 export function isUtf8Text(bytes) {
   if (!bytes.some((b) => b > 127)) return false;

@@ -11,6 +11,8 @@
 // A file read as standard input is typed a line at a time, the next line
 // whenever the program wants input and nothing typed is left.
 
+import { concat } from './text.js';
+
 const encoder = new TextEncoder();
 const ERASE = new Uint8Array([8, 32, 8]);
 
@@ -99,7 +101,7 @@ export class Tty {
   // What was written so far, to the terminal (at each wait and turn).
   flush() {
     if (this.out.length === 0) return;
-    const data = this.out.length === 1 ? this.out[0] : concatBytes(this.out);
+    const data = concat(this.out);
     this.out = [];
     this.outBytes = 0;
     ++this.pendingWrites;
@@ -177,13 +179,5 @@ function withCrLf(bytes) {
     if (b === 10) out[j++] = 13;
     out[j++] = b;
   }
-  return out;
-}
-
-function concatBytes(parts) {
-  const n = parts.reduce((sum, p) => sum + p.length, 0);
-  const out = new Uint8Array(n);
-  let at = 0;
-  for (const p of parts) { out.set(p, at); at += p.length; }
   return out;
 }

@@ -27,6 +27,7 @@ before(async () => {
   fs.writeFileSync(path.join(dir, 'site', 'index.html'), `<!DOCTYPE html><title>t</title>${'x'.repeat(4000)}`);
   fs.writeFileSync(path.join(dir, 'site', 'icon.svg'), '<svg xmlns="http://www.w3.org/2000/svg"/>');
   fs.writeFileSync(path.join(dir, 'site-secret', 'key.txt'), 'secret');
+  fs.writeFileSync(path.join(dir, 'site', '..notes.txt'), 'notes');
   fs.writeFileSync(path.join(dir, 'secret.txt'), 'secret');
   site = await serve(path.join(dir, 'site'));
 });
@@ -63,6 +64,13 @@ const refused = [
   ['/../secret.txt', 404], ['/%2e%2e/secret.txt', 404], ['/..%2fsecret.txt', 403], ['/..%2Fsite-secret%2Fkey.txt', 403],
   ['/%2e%2e%2fsite-secret/key.txt', 403], ['/nothing.txt', 404],
 ];
+// A name that only begins with two dots is the site's own.
+test('GET /..notes.txt: the file inside the site', async () => {
+  const got = await ask('/..notes.txt');
+  assert.equal(got.status, 200);
+  assert.equal(got.body.toString('latin1'), 'notes');
+});
+
 for (const [p, status] of refused) {
   test(`GET ${p}: ${status}, and the server answers the next request`, async () => {
     const got = await ask(p);
