@@ -132,21 +132,29 @@ TerminalOptions Options(const std::string& dir, std::vector<std::string> args, i
   return o;
 }
 
+// The program on both sides, each in its directory, with the arguments.
+void StartBoth(const std::string& name, const std::vector<std::string>& args, Side& u, Side& w, int rows, int cols,
+               const std::vector<std::string>& env = {}) {
+  std::string build = Env("DOSCLASSICS_WINDOWS_BUILD");
+  ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
+  u.t = std::make_unique<Terminal>(name, Options(u.dir.path(), args, rows, cols, env));
+  std::vector<std::string> wine_args{build + "/bin/" + name + ".exe"};
+  wine_args.insert(wine_args.end(), args.begin(), args.end());
+  w.t = std::make_unique<Terminal>(Env("DOSCLASSICS_SOURCE") + "/tools/wine-run.sh",
+                                   Options(w.dir.path(), wine_args, rows, cols, env));
+}
+
+// The program on its sample.
 void StartBoth(const suite::Program& p, Side& u, Side& w, int rows, int cols,
                const std::vector<std::string>& env = {}) {
-  std::string source = Env("DOSCLASSICS_SOURCE"), build = Env("DOSCLASSICS_WINDOWS_BUILD");
-  ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
   std::vector<std::string> args;
   if (!p.sample.empty()) {
-    std::string sample = Slurp(source + "/samples/" + std::string(p.sample));
+    std::string sample = Slurp(Env("DOSCLASSICS_SOURCE") + "/samples/" + std::string(p.sample));
     u.dir.Write(std::string(p.sample), sample);
     w.dir.Write(std::string(p.sample), sample);
     if (p.reads == suite::Reads::kFile) args.emplace_back(p.sample);
   }
-  u.t = std::make_unique<Terminal>(std::string(p.name), Options(u.dir.path(), args, rows, cols, env));
-  std::vector<std::string> wine_args{build + "/bin/" + std::string(p.name) + ".exe"};
-  wine_args.insert(wine_args.end(), args.begin(), args.end());
-  w.t = std::make_unique<Terminal>(source + "/tools/wine-run.sh", Options(w.dir.path(), wine_args, rows, cols, env));
+  StartBoth(std::string(p.name), args, u, w, rows, cols, env);
 }
 
 // Both screens the same within the bound, pumping both: the Windows side
@@ -281,8 +289,6 @@ class WineTerminalErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(WineTerminalErrors, ShowTheUnixScreensAndEndAlike) {
   const ErrorCase& c = GetParam();
-  std::string build = Env("DOSCLASSICS_WINDOWS_BUILD");
-  ASSERT_FALSE(build.empty()) << "DOSCLASSICS_WINDOWS_BUILD names no Windows build";
   Side u, w;
   std::vector<std::string> args;
   std::string input = c.input != nullptr ? c.input : "";
@@ -293,11 +299,8 @@ TEST_P(WineTerminalErrors, ShowTheUnixScreensAndEndAlike) {
     w.dir.Write("in.txt", input);
     args.emplace_back("in.txt");
   }
-  u.t = std::make_unique<Terminal>(c.program, Options(u.dir.path(), args, 25, 80));
-  std::vector<std::string> wine_args{build + "/bin/" + c.program + ".exe"};
-  wine_args.insert(wine_args.end(), args.begin(), args.end());
-  w.t = std::make_unique<Terminal>(Env("DOSCLASSICS_SOURCE") + "/tools/wine-run.sh",
-                                   Options(w.dir.path(), wine_args, 25, 80));
+  StartBoth(c.program, args, u, w, 25, 80);
+  if (HasFatalFailure()) return;
   for (int n = 1; n <= 4; ++n) {
     // At a wait, or ended: a program on its way out may poll briefly, so a
     // wait is a read that lasts, with nothing drawn meanwhile.
